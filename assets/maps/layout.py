@@ -334,6 +334,14 @@ class Composer:
             run.append(o)
         return run[0] if len(run) == 2 else None
 
+    # What boots, shells and wheels churn the base's earth round: the marks on
+    # its ground gather there, and the yards between lie plain.
+    CHURNED_BY = frozenset(("crater", "scorch", "sandbags", "wire", "hedgehog", "bunker", "wreck"))
+
+    def _churned(self, x, y, reach=3):
+        return any(self.look(0, x + dx, y + dy) in self.CHURNED_BY
+                   for dy in range(-reach, reach + 1) for dx in range(-reach, reach + 1))
+
     def look(self, n, x, y):
         """The look of a neighbour; beyond the map's edge the map goes on."""
         x = min(max(x, 0), self.w - 1)
@@ -918,6 +926,8 @@ class Composer:
                 var = (x % 8) + 8 * (y % 8)
             elif cls in ("flagstones", "townflags"):   # flags laid in squares of 2 x 2 blocks
                 var = (x % 2) + 2 * (y % 2) + 4 * (art.cell_hash(x // 2, y // 2, self.lay.area) % 8)
+            elif cls == "basedirt" and not self._churned(x, y):
+                var &= ~1   # away from where the fighting was, the yard lies plain
             fr = self._fringes(x, y, look)
             cn = self.corners(cls, x, y)
             shade, stones = self._cliff_shadow(x, y)
