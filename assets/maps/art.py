@@ -6537,9 +6537,9 @@ def town_canal_tile(variant, walls, under, ox, row):
     for side in under:
         for i in range(8):
             if side == W_:                         # the deck's shadow falls east onto the water
-                g[i][0] = g[i][1] = g[i][2] = "H"
-                if g[i][3] != "H":
-                    g[i][3] = "H" if i % 2 else "A"
+                g[i][0] = "H"
+                if g[i][1] != "H":
+                    g[i][1] = "H" if i % 2 else "A"
             elif side == E_:                       # under the deck's west edge
                 g[i][7] = "H"
                 g[i][6] = "H" if i % 2 else g[i][6]
@@ -6805,7 +6805,7 @@ def base_ditch_tile(ox, oy, sides, crossed):
     return g
 
 
-def town_footbridge_tile(variant, sides, row_y):
+def town_footbridge_tile(variant, sides, row_y, wet=(), quay=(), north=()):
     """Area 7's footbridges over the canal: a deck of dark oiled planks laid
     across the way, each plank lit along its upper edge, with a heavy
     timber kerb and its posts along each side (the west one in the light,
@@ -6843,7 +6843,30 @@ def town_footbridge_tile(variant, sides, row_y):
             g[0][x], g[1][x] = "e", "d"            # the stone sill on the quay
         if S_ in sides:
             g[6][x], g[7][x] = "e", "d"
+    town_footbridge_edges(g, row_y, wet, quay, north)
     return g
+
+
+def town_footbridge_edges(g, row_y, wet, quay, north):
+    """Beside a footbridge's kerb the canal goes on: over the water the deck
+    stands a little in from its block, the water showing beyond its kerb in
+    the deck's shade, and where the bridge rests on a quay the quay's stone
+    runs on under it, so the canal and its quays read as one length passing
+    under the bridges, not as panes set between them."""
+    for side in wet + quay:
+        cols = (0, 1, 2, 3) if side == W_ else (7, 6, 5, 4)
+        for y in range(8):
+            Y = row_y + y
+            if side in wet:
+                ripple = (Y * 5 + cols[0]) % 7 == 0
+                g[y][cols[0]] = "H" if side == E_ else ("B" if ripple else "A")
+                g[y][cols[1]] = "H"
+            else:
+                quay = town_quay_tile(side in north, 0, cols[0], 0)
+                g[y][cols[0]], g[y][cols[1]] = quay[y][cols[0]], "H" if quay[y][cols[1]] in "ABC" else quay[y][cols[1]]
+            post = Y % 8 in (0, 1)
+            g[y][cols[2]] = "q"                    # the kerb's dark outer face
+            g[y][cols[3]] = "k" if post else ("J" if side == W_ else "q")
 
 
 # The trench lines' road bridge took shells on its way over the cutting: two
@@ -7000,4 +7023,48 @@ def jungle_boardwalk_tile(variant, up, h, bx):
             elif (Y == 1 and lip) or (Y == H - 2 and not lip):
                 k = "q"
             g[y][x] = k
+    return g
+
+
+def town_quay_tile(north, variant, ox, row):
+    """Area 7's canal quay: a narrow stone coping at the street's edge, lit
+    along its top, and below it the canal's water reaching up to the
+    quay's face (in its shadow under the north quay, lapping in the light
+    at the south one), so the canal is one broad channel between two
+    kerbs of stone; a player walking up to it stops at the coping."""
+    g = town_canal_tile(variant, (), (), ox, row)
+    for x in range(8):
+        X = ox + x
+        joint = X % 6 == 5
+        if north:
+            g[0][x] = "f"
+            g[1][x] = "d" if joint else "e"
+            g[2][x] = "d"                          # the coping's face over the water
+            g[3][x] = "H"                          # its shadow on the water
+            g[4][x] = "H" if X % 3 else g[4][x]
+        else:
+            g[3][x] = "B" if X % 4 else "C"        # water lapping at the face in the light
+            g[4][x] = "q"                          # the wet foot of the face
+            g[5][x] = "e"
+            g[6][x] = "d" if joint else "f"
+            g[7][x] = "e"
+    return g
+
+
+def town_overpass_end(g, style, first):
+    """The west end of the town overpass's broad part, where the slip road
+    joins the bridge: its parapet turns and runs down the deck's open side,
+    a rail with posts like the ones along the bridge, so the deck ends in a
+    wall rather than a cut (`first`: its first pixel row in this block,
+    where it meets the narrow bridge's near rail)."""
+    c = DECK_COLOURS[style]
+    lit, face, side = c["rail"]
+    plit, pface, pside = c["post"]
+    for y in range(first, 8):
+        g[y][0], g[y][1], g[y][2], g[y][3] = "k", lit, face, side
+        g[y][4] = "k" if y % 2 == 0 else c["gap"]
+    for y in range(max(first, 1), 4):
+        # A post standing up from the parapet, its shadow falling east.
+        g[y][1], g[y][2], g[y][3], g[y][4] = "k", (plit, pface, pside)[y - 1], (plit, pface, pside)[y - 1], "k"
+        g[y][5] = "k" if y > 1 else g[y][5]
     return g

@@ -307,6 +307,17 @@ class Composer:
         self._graphic(("ground", "grass", 0, ()), lambda: art.draw_ground("grass", 0))
         self._block(0, 0)
 
+    def _town_quay(self, x, y):
+        """"north" or "south" where a block of the town's canal quay lies
+        (a stone wall with the canal's water beside it), else None."""
+        if self.lay.area != 7 or self.look(0, x, y) != "wall":
+            return None
+        if self.look(0, x, y + 1) == "water":
+            return "north"
+        if self.look(0, x, y - 1) == "water":
+            return "south"
+        return None
+
     def _side_look(self, x, y, side):
         """The look of the layer-0 neighbour on one side of a block."""
         return self.look(0, x + side[0], y + side[1])
@@ -1009,7 +1020,7 @@ class Composer:
             if self.lay.area == 7:
                 # The town's canal runs on under its footbridges; its quays hold it elsewhere.
                 under = tuple(sd for sd in shore if self._side_look(x, y, sd) == "planks")
-                walls = tuple(sd for sd in shore if sd not in under)
+                walls = tuple(sd for sd in shore if sd not in under and not self._town_quay(x + sd[0], y + sd[1]))
                 ox = x * 8 % 40
                 return ("towncanal", v % 4, walls, under, ox, y % 2), \
                     lambda: art.town_canal_tile(v % 4, walls, under, ox, y % 2)
@@ -1084,6 +1095,10 @@ class Composer:
             fr, cn = self._fringes(x, y, ground), self.corners(ground, x, y)
             return ("desertfort", sides, x, y, v % 4, fr, cn), \
                 lambda: art.desert_fort_tile(art.draw_ground(ground, v % 4, fr, cn), sides, x, y)
+        if look == "wall" and self._town_quay(x, y):
+            north = self._town_quay(x, y) == "north"
+            ox = x * 8 % 40
+            return ("townquay", north, v % 4, ox, y % 2), lambda: art.town_quay_tile(north, v % 4, ox, y % 2)
         if look == "wall" and self._pier_of(x, y) is not None:
             return self._pier_key(x, y, v)
         if look in ("wall", "brick", "fortwall"):
@@ -1146,8 +1161,11 @@ class Composer:
             sides = self._sides(0, x, y, lambda o: o != "planks")
             if self.lay.area == 7:
                 # The town's footbridges over its canal: timber decks with kerbs and sills.
-                return ("townbridge", v % 5, sides), \
-                    lambda: art.town_footbridge_tile(v % 5, sides, 0)
+                wet = tuple(sd for sd in (art.W_, art.E_) if sd in sides and self._side_look(x, y, sd) == "water")
+                quay = tuple(sd for sd in (art.W_, art.E_) if sd in sides and self._town_quay(x + sd[0], y))
+                north = tuple(sd for sd in quay if self._town_quay(x + sd[0], y) == "north")
+                return ("townbridge", v % 5, sides, wet, quay, north), \
+                    lambda: art.town_footbridge_tile(v % 5, sides, 0, wet, quay, north)
             # A footbridge one block deep runs across the map: rails north and south.
             across = art.N_ in sides and art.S_ in sides
             sides = tuple(sd for sd in sides if sd in ((art.N_, art.S_) if across else (art.W_, art.E_)))
@@ -1549,6 +1567,13 @@ class Composer:
                     return ("deck", style, v % 4, top, bottom, row, "broken", ends, y % 3), \
                         lambda: art.base_broken_deck(art.deck_tile(v % 4, top, bottom, style, row),
                                                      ends, y % 3)
+            if style == "stone" and self.lay.area == 7 and x > 0 and (
+                    self.look(1, x - 1, y) != look
+                    or self.look(1, x, y + 1) == look and self.look(1, x - 1, y + 1) != look):
+                # The overpass's broad part ends in a parapet where the slip road joins it.
+                first = 0 if self.look(1, x - 1, y) != look else 3
+                return ("deck", style, v % 4, top, bottom, row, "townend", first), \
+                    lambda: art.town_overpass_end(art.deck_tile(v % 4, top, bottom, style, row), style, first)
             return ("deck", style, v % 4, top, bottom, row), \
                 lambda: art.deck_tile(v % 4, top, bottom, style, row)
         if look == "net" and self.lay.area == 3:   # the desert's nets are sand-coloured
