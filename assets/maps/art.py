@@ -5403,9 +5403,7 @@ def _town_gate_picture(w, h):
                 if y >= h - 8:
                     g[y][x] = "d" if (x + 2 * (y // 3)) % 4 == 3 or y % 3 == 2 else "e"
                 elif far:
-                    g[y][x] = "m" if (x // 6 + y // 4) % 2 == 0 and (x % 6 == 5 or y % 4 == 3) else "n"
-                    if y < 25:
-                        g[y][x] = "q"
+                    g[y][x] = old_town_beyond(x - int(cx), y, h)
                 else:
                     g[y][x] = "k" if y < top + 4 else "q"
             elif y >= top - 3:
@@ -7068,3 +7066,25 @@ def town_overpass_end(g, style, first):
         g[y][1], g[y][2], g[y][3], g[y][4] = "k", (plit, pface, pside)[y - 1], (plit, pface, pside)[y - 1], "k"
         g[y][5] = "k" if y > 1 else g[y][5]
     return g
+
+
+def old_town_beyond(dx, y, h):
+    """What the town gate's passage opens onto (dx from the arch's middle,
+    y down the picture `h` high): across the old town's sunlit square the
+    front of a house under red tiles, its windows and door, and the
+    passage's vault throwing its shade over the near flags."""
+    if y < 25:
+        return "q"                                 # the far end of the vault
+    if y < 28:                                     # the house's tiled roof
+        return "r" if (dx + 2 * y) % 4 == 0 or y == 27 else "R"
+    if y < 36:                                     # its ochre front
+        if -3 <= dx <= 2 and y >= 31:
+            return "b" if dx not in (-3, 2) else "q"   # the door
+        if y in (29, 30, 32, 33) and (dx + 40) % 10 in (3, 4, 5) and abs(dx) > 5:
+            return "u" if y in (29, 32) else "U"       # windows
+        return "O" if (dx + y) % 9 else "Y"
+    if y == 36:
+        return "J"                                 # the house's shadow at its foot
+    if y >= h - 12:                                # the vault's shade on the near flags
+        return "J" if (dx + 40) % 6 == 5 or y % 4 == 3 else "m"
+    return "m" if (dx + 40) % 6 == 5 or y % 4 == 3 else "n"
