@@ -7088,3 +7088,36 @@ def old_town_beyond(dx, y, h):
     if y >= h - 12:                                # the vault's shade on the near flags
         return "J" if (dx + 40) % 6 == 5 or y % 4 == 3 else "m"
     return "m" if (dx + 40) % 6 == 5 or y % 4 == 3 else "n"
+
+
+# Chunks of the flyover's blown-down span: (x, y, w, h) of a broken slab
+# within a block, by variant.
+BASE_SPAN_CHUNKS = (((0, 1, 5, 4), (5, 5, 3, 2)), ((2, 0, 6, 3), (0, 4, 4, 3)),
+                    ((1, 2, 6, 5),), ((0, 0, 3, 3), (3, 3, 5, 4)))
+
+
+def base_span_debris(g, variant):
+    """The base's flyover lost its middle span: below the gap its concrete
+    lies on the earth in broken slabs, lit along their upper edges, cracked,
+    their dark broken faces in the shade and bent rods of rust sticking out,
+    flat enough to walk over, so the stubs above read as a bridge that was
+    blown down rather than a deck leading nowhere."""
+    for n, (cx, cy, w, h) in enumerate(BASE_SPAN_CHUNKS[variant % len(BASE_SPAN_CHUNKS)]):
+        for y in range(cy, min(8, cy + h)):
+            for x in range(cx, min(8, cx + w)):
+                if (x, y) in ((cx, cy), (cx + w - 1, cy + h - 1)):
+                    continue                       # broken corners
+                edge_top, edge_right = y == cy, x == cx + w - 1
+                edge_bottom = y == cy + h - 1
+                if edge_bottom or edge_right:
+                    g[y][x] = "q"                  # the slab's broken face in the shade
+                elif edge_top:
+                    g[y][x] = "f"
+                else:
+                    g[y][x] = "d" if (x + 2 * y + n) % 5 == 0 else "e"
+        rx, ry = min(7, cx + w), min(7, cy + 1)
+        if (variant + n) % 2 == 0:
+            g[ry][rx] = "Q"                        # a bent rod out of the broken edge
+            if ry + 1 < 8 and rx + 1 < 8:
+                g[ry + 1][rx + 1] = "Q"
+    return g

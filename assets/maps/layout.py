@@ -307,6 +307,16 @@ class Composer:
         self._graphic(("ground", "grass", 0, ()), lambda: art.draw_ground("grass", 0))
         self._block(0, 0)
 
+    def _under_span(self, x, y):
+        """Whether a block lies in or just below the gap of a broken stone
+        deck (the base's flyover): open above, a deck in its rows close by
+        on either side."""
+        if self.look(1, x, y) == "deckstone":
+            return False
+        rows = [y + dy for dy in range(-5, 2) if 0 <= y + dy < self.h]
+        return any(self.look(1, x + dx, r) == "deckstone" for r in rows for dx in range(-16, 0)) and \
+            any(self.look(1, x + dx, r) == "deckstone" for r in rows for dx in range(1, 17))
+
     def _town_quay(self, x, y):
         """"north" or "south" where a block of the town's canal quay lies
         (a stone wall with the canal's water beside it), else None."""
@@ -1365,6 +1375,10 @@ class Composer:
                 return ("object", kind, ground, var, part, fr, cn, ("sandstone", sv, self.lay.rock)), \
                     lambda: art.sandstone_boulder_tile(art.draw_ground(ground, var, fr, cn) if ground in art.GROUND_BASE
                                                        else art.blank("G"), sv, part, self.lay.rock)
+            if kind == "gravel" and self.lay.area == 8 and ground in art.GROUND_BASE and self._under_span(x, y):
+                # Below the flyover's gap its blown-down span lies broken on the earth.
+                return ("object", kind, ground, var, part, fr, cn, "spandebris", v % 4), \
+                    lambda: art.base_span_debris(art.draw_ground(ground, var, fr, cn), v % 4)
             if kind == "gravel" and self.lay.area == 8 and ground in art.GROUND_BASE:
                 # The base's stony patches in the browns of its own earth.
                 return ("object", kind, ground, var, part, fr, cn, "basegravel"), \
