@@ -961,6 +961,21 @@ class Composer:
                 cuts = corners_between(floor)
                 if cuts:
                     key, draw = key + ("cut", cuts), (lambda d: lambda: art.jungle_track_corners(d(), cuts, var))(draw)
+            if look == "dirt" and self.lay.area == 7:
+                # The dirt track into town bends with slanting verges, the
+                # grass taking the outer corners of its steps ...
+                floor = [sd for sd, other in fr if other == "grass"]
+                cuts = corners_between(floor)
+                if cuts:
+                    key, draw = key + ("cut", cuts), \
+                        (lambda d: lambda: art.farmland_field_corners(d(), cuts, var, ("G", "g")))(draw)
+            if look == "grass" and self.lay.area == 7:
+                # ... and its dirt filling the inside of each bend.
+                track = [sd for sd in (art.N_, art.E_, art.S_, art.W_) if self.look(0, x + sd[0], y + sd[1]) == "dirt"]
+                cuts = corners_between(track)
+                if cuts:
+                    key, draw = key + ("cut", cuts), \
+                        (lambda d: lambda: art.farmland_field_corners(d(), cuts, var, ("h", "b"), 3))(draw)
             if look == "jungle" and self.lay.area == 2:
                 # ... and the track's dirt fills the inside of its bends.
                 track = [sd for sd in (art.N_, art.E_, art.S_, art.W_) if self.look(0, x + sd[0], y + sd[1]) == "dirt"]
