@@ -976,6 +976,18 @@ class Composer:
                 if cuts:
                     key, draw = key + ("cut", cuts), \
                         (lambda d: lambda: art.farmland_field_corners(d(), cuts, var, ("h", "b"), 3))(draw)
+            if look in ("sand", "dirt") and self.lay.area == 8:
+                # The base's trails of trodden sand wind with slanting edges:
+                # the earth takes the outer corners of their steps and the
+                # sand fills the inner ones, so no trail climbs in stairs.
+                other = "dirt" if look == "sand" else "sand"
+                beside = [sd for sd in (art.N_, art.E_, art.S_, art.W_)
+                          if self.look(0, x + sd[0], y + sd[1]) == other]
+                cuts = corners_between(beside)
+                if cuts:
+                    keys, size = (("h", "h"), 4) if look == "sand" else (("n", "m"), 3)
+                    key, draw = key + ("cut", cuts), \
+                        (lambda d, k, sz: lambda: art.farmland_field_corners(d(), cuts, var, k, sz))(draw, keys, size)
             if look == "jungle" and self.lay.area == 2:
                 # ... and the track's dirt fills the inside of its bends.
                 track = [sd for sd in (art.N_, art.E_, art.S_, art.W_) if self.look(0, x + sd[0], y + sd[1]) == "dirt"]
