@@ -5075,6 +5075,8 @@ def _keep_picture(w, h):
             top = 40 - (r * r - dx * dx) ** 0.5 * 0.5 if abs(dx) <= r else 99
             if y >= top:
                 g[y][x] = "k" if y < 58 else ("q" if y < 62 else "d")
+                if abs(dx) < r * 0.42 and 36 <= y < 54:
+                    g[y][x] = citadel_beyond(int(dx + 40) - 40, y)
             elif y >= top - 3:
                 g[y][x] = "e" if (int(dx) + 40) % 6 else "d"
                 if y == int(top) - 3:
@@ -7121,3 +7123,25 @@ def base_span_debris(g, variant):
             if ry + 1 < 8 and rx + 1 < 8:
                 g[ry + 1][rx + 1] = "Q"
     return g
+
+
+def citadel_beyond(dx, y):
+    """What the citadel's gate passage opens onto at its far end (dx from
+    the arch's middle): the inner court in the daylight, the keep's own
+    camouflaged face across it with a dark door and a slit, its foot in
+    shadow, the court's concrete slabs, and the passage's shade on their
+    near edge, so the gateway leads into the citadel, not into a wall of
+    black."""
+    if y == 36:
+        return "q"                                 # the far end of the vault
+    if y < 43:                                     # the keep's face across the court
+        if -2 <= dx <= 1 and y >= 39:
+            return "k"                             # its door
+        if y == 38 and dx in (-7, -6, 5, 6):
+            return "k"                             # slits
+        return "a" if (dx * 3 + y * 5) % 11 == 0 else ("h" if (dx + 2 * y) % 7 else "m")
+    if y == 43:
+        return "q"                                 # its foot in shadow
+    if y >= 51:
+        return "d" if (dx + y) % 2 else "q"        # the passage's shade on the near slabs
+    return "d" if (dx + 40) % 7 == 0 or y == 47 else "e"
