@@ -5075,6 +5075,8 @@ def _keep_picture(w, h):
             top = 40 - (r * r - dx * dx) ** 0.5 * 0.5 if abs(dx) <= r else 99
             if y >= top:
                 g[y][x] = "k" if y < 58 else ("q" if y < 62 else "d")
+                if abs(dx) < r * 0.42 and 36 <= y < 54:
+                    g[y][x] = citadel_beyond(int(dx + 40) - 40, y)
             elif y >= top - 3:
                 g[y][x] = "e" if (int(dx) + 40) % 6 else "d"
                 if y == int(top) - 3:
@@ -5403,9 +5405,7 @@ def _town_gate_picture(w, h):
                 if y >= h - 8:
                     g[y][x] = "d" if (x + 2 * (y // 3)) % 4 == 3 or y % 3 == 2 else "e"
                 elif far:
-                    g[y][x] = "m" if (x // 6 + y // 4) % 2 == 0 and (x % 6 == 5 or y % 4 == 3) else "n"
-                    if y < 25:
-                        g[y][x] = "q"
+                    g[y][x] = old_town_beyond(x - int(cx), y, h)
                 else:
                     g[y][x] = "k" if y < top + 4 else "q"
             elif y >= top - 3:
@@ -6537,9 +6537,9 @@ def town_canal_tile(variant, walls, under, ox, row):
     for side in under:
         for i in range(8):
             if side == W_:                         # the deck's shadow falls east onto the water
-                g[i][0] = g[i][1] = g[i][2] = "H"
-                if g[i][3] != "H":
-                    g[i][3] = "H" if i % 2 else "A"
+                g[i][0] = "H"
+                if g[i][1] != "H":
+                    g[i][1] = "H" if i % 2 else "A"
             elif side == E_:                       # under the deck's west edge
                 g[i][7] = "H"
                 g[i][6] = "H" if i % 2 else g[i][6]
@@ -6805,7 +6805,7 @@ def base_ditch_tile(ox, oy, sides, crossed):
     return g
 
 
-def town_footbridge_tile(variant, sides, row_y):
+def town_footbridge_tile(variant, sides, row_y, wet=(), quay=(), north=()):
     """Area 7's footbridges over the canal: a deck of dark oiled planks laid
     across the way, each plank lit along its upper edge, with a heavy
     timber kerb and its posts along each side (the west one in the light,
@@ -6843,7 +6843,30 @@ def town_footbridge_tile(variant, sides, row_y):
             g[0][x], g[1][x] = "e", "d"            # the stone sill on the quay
         if S_ in sides:
             g[6][x], g[7][x] = "e", "d"
+    town_footbridge_edges(g, row_y, wet, quay, north)
     return g
+
+
+def town_footbridge_edges(g, row_y, wet, quay, north):
+    """Beside a footbridge's kerb the canal goes on: over the water the deck
+    stands a little in from its block, the water showing beyond its kerb in
+    the deck's shade, and where the bridge rests on a quay the quay's stone
+    runs on under it, so the canal and its quays read as one length passing
+    under the bridges, not as panes set between them."""
+    for side in wet + quay:
+        cols = (0, 1, 2, 3) if side == W_ else (7, 6, 5, 4)
+        for y in range(8):
+            Y = row_y + y
+            if side in wet:
+                ripple = (Y * 5 + cols[0]) % 7 == 0
+                g[y][cols[0]] = "H" if side == E_ else ("B" if ripple else "A")
+                g[y][cols[1]] = "H"
+            else:
+                quay = town_quay_tile(side in north, 0, cols[0], 0)
+                g[y][cols[0]], g[y][cols[1]] = quay[y][cols[0]], "H" if quay[y][cols[1]] in "ABC" else quay[y][cols[1]]
+            post = Y % 8 in (0, 1)
+            g[y][cols[2]] = "q"                    # the kerb's dark outer face
+            g[y][cols[3]] = "k" if post else ("J" if side == W_ else "q")
 
 
 # The trench lines' road bridge took shells on its way over the cutting: two
@@ -7001,3 +7024,124 @@ def jungle_boardwalk_tile(variant, up, h, bx):
                 k = "q"
             g[y][x] = k
     return g
+
+
+def town_quay_tile(north, variant, ox, row):
+    """Area 7's canal quay: a narrow stone coping at the street's edge, lit
+    along its top, and below it the canal's water reaching up to the
+    quay's face (in its shadow under the north quay, lapping in the light
+    at the south one), so the canal is one broad channel between two
+    kerbs of stone; a player walking up to it stops at the coping."""
+    g = town_canal_tile(variant, (), (), ox, row)
+    for x in range(8):
+        X = ox + x
+        joint = X % 6 == 5
+        if north:
+            g[0][x] = "f"
+            g[1][x] = "d" if joint else "e"
+            g[2][x] = "d"                          # the coping's face over the water
+            g[3][x] = "H"                          # its shadow on the water
+            g[4][x] = "H" if X % 3 else g[4][x]
+        else:
+            g[3][x] = "B" if X % 4 else "C"        # water lapping at the face in the light
+            g[4][x] = "q"                          # the wet foot of the face
+            g[5][x] = "e"
+            g[6][x] = "d" if joint else "f"
+            g[7][x] = "e"
+    return g
+
+
+def town_overpass_end(g, style, first):
+    """The west end of the town overpass's broad part, where the slip road
+    joins the bridge: its parapet turns and runs down the deck's open side,
+    a rail with posts like the ones along the bridge, so the deck ends in a
+    wall rather than a cut (`first`: its first pixel row in this block,
+    where it meets the narrow bridge's near rail)."""
+    c = DECK_COLOURS[style]
+    lit, face, side = c["rail"]
+    plit, pface, pside = c["post"]
+    for y in range(first, 8):
+        g[y][0], g[y][1], g[y][2], g[y][3] = "k", lit, face, side
+        g[y][4] = "k" if y % 2 == 0 else c["gap"]
+    for y in range(max(first, 1), 4):
+        # A post standing up from the parapet, its shadow falling east.
+        g[y][1], g[y][2], g[y][3], g[y][4] = "k", (plit, pface, pside)[y - 1], (plit, pface, pside)[y - 1], "k"
+        g[y][5] = "k" if y > 1 else g[y][5]
+    return g
+
+
+def old_town_beyond(dx, y, h):
+    """What the town gate's passage opens onto (dx from the arch's middle,
+    y down the picture `h` high): across the old town's sunlit square the
+    front of a house under red tiles, its windows and door, and the
+    passage's vault throwing its shade over the near flags."""
+    if y < 25:
+        return "q"                                 # the far end of the vault
+    if y < 28:                                     # the house's tiled roof
+        return "r" if (dx + 2 * y) % 4 == 0 or y == 27 else "R"
+    if y < 36:                                     # its ochre front
+        if -3 <= dx <= 2 and y >= 31:
+            return "b" if dx not in (-3, 2) else "q"   # the door
+        if y in (29, 30, 32, 33) and (dx + 40) % 10 in (3, 4, 5) and abs(dx) > 5:
+            return "u" if y in (29, 32) else "U"       # windows
+        return "O" if (dx + y) % 9 else "Y"
+    if y == 36:
+        return "J"                                 # the house's shadow at its foot
+    if y >= h - 12:                                # the vault's shade on the near flags
+        return "J" if (dx + 40) % 6 == 5 or y % 4 == 3 else "m"
+    return "m" if (dx + 40) % 6 == 5 or y % 4 == 3 else "n"
+
+
+# Chunks of the flyover's blown-down span: (x, y, w, h) of a broken slab
+# within a block, by variant.
+BASE_SPAN_CHUNKS = (((0, 1, 5, 4), (5, 5, 3, 2)), ((2, 0, 6, 3), (0, 4, 4, 3)),
+                    ((1, 2, 6, 5),), ((0, 0, 3, 3), (3, 3, 5, 4)))
+
+
+def base_span_debris(g, variant):
+    """The base's flyover lost its middle span: below the gap its concrete
+    lies on the earth in broken slabs, lit along their upper edges, cracked,
+    their dark broken faces in the shade and bent rods of rust sticking out,
+    flat enough to walk over, so the stubs above read as a bridge that was
+    blown down rather than a deck leading nowhere."""
+    for n, (cx, cy, w, h) in enumerate(BASE_SPAN_CHUNKS[variant % len(BASE_SPAN_CHUNKS)]):
+        for y in range(cy, min(8, cy + h)):
+            for x in range(cx, min(8, cx + w)):
+                if (x, y) in ((cx, cy), (cx + w - 1, cy + h - 1)):
+                    continue                       # broken corners
+                edge_top, edge_right = y == cy, x == cx + w - 1
+                edge_bottom = y == cy + h - 1
+                if edge_bottom or edge_right:
+                    g[y][x] = "q"                  # the slab's broken face in the shade
+                elif edge_top:
+                    g[y][x] = "f"
+                else:
+                    g[y][x] = "d" if (x + 2 * y + n) % 5 == 0 else "e"
+        rx, ry = min(7, cx + w), min(7, cy + 1)
+        if (variant + n) % 2 == 0:
+            g[ry][rx] = "Q"                        # a bent rod out of the broken edge
+            if ry + 1 < 8 and rx + 1 < 8:
+                g[ry + 1][rx + 1] = "Q"
+    return g
+
+
+def citadel_beyond(dx, y):
+    """What the citadel's gate passage opens onto at its far end (dx from
+    the arch's middle): the inner court in the daylight, the keep's own
+    camouflaged face across it with a dark door and a slit, its foot in
+    shadow, the court's concrete slabs, and the passage's shade on their
+    near edge, so the gateway leads into the citadel, not into a wall of
+    black."""
+    if y == 36:
+        return "q"                                 # the far end of the vault
+    if y < 43:                                     # the keep's face across the court
+        if -2 <= dx <= 1 and y >= 39:
+            return "k"                             # its door
+        if y == 38 and dx in (-7, -6, 5, 6):
+            return "k"                             # slits
+        return "a" if (dx * 3 + y * 5) % 11 == 0 else ("h" if (dx + 2 * y) % 7 else "m")
+    if y == 43:
+        return "q"                                 # its foot in shadow
+    if y >= 51:
+        return "d" if (dx + y) % 2 else "q"        # the passage's shade on the near slabs
+    return "d" if (dx + 40) % 7 == 0 or y == 47 else "e"

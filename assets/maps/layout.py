@@ -307,6 +307,27 @@ class Composer:
         self._graphic(("ground", "grass", 0, ()), lambda: art.draw_ground("grass", 0))
         self._block(0, 0)
 
+    def _under_span(self, x, y):
+        """Whether a block lies in or just below the gap of a broken stone
+        deck (the base's flyover): open above, a deck in its rows close by
+        on either side."""
+        if self.look(1, x, y) == "deckstone":
+            return False
+        rows = [y + dy for dy in range(-5, 2) if 0 <= y + dy < self.h]
+        return any(self.look(1, x + dx, r) == "deckstone" for r in rows for dx in range(-16, 0)) and \
+            any(self.look(1, x + dx, r) == "deckstone" for r in rows for dx in range(1, 17))
+
+    def _town_quay(self, x, y):
+        """"north" or "south" where a block of the town's canal quay lies
+        (a stone wall with the canal's water beside it), else None."""
+        if self.lay.area != 7 or self.look(0, x, y) != "wall":
+            return None
+        if self.look(0, x, y + 1) == "water":
+            return "north"
+        if self.look(0, x, y - 1) == "water":
+            return "south"
+        return None
+
     def _side_look(self, x, y, side):
         """The look of the layer-0 neighbour on one side of a block."""
         return self.look(0, x + side[0], y + side[1])
@@ -333,6 +354,14 @@ class Composer:
                 break
             run.append(o)
         return run[0] if len(run) == 2 else None
+
+    # What boots, shells and wheels churn the base's earth round: the marks on
+    # its ground gather there, and the yards between lie plain.
+    CHURNED_BY = frozenset(("crater", "scorch", "sandbags", "wire", "hedgehog", "bunker", "wreck"))
+
+    def _churned(self, x, y, reach=3):
+        return any(self.look(0, x + dx, y + dy) in self.CHURNED_BY
+                   for dy in range(-reach, reach + 1) for dx in range(-reach, reach + 1))
 
     def look(self, n, x, y):
         """The look of a neighbour; beyond the map's edge the map goes on."""
@@ -918,6 +947,8 @@ class Composer:
                 var = (x % 8) + 8 * (y % 8)
             elif cls in ("flagstones", "townflags"):   # flags laid in squares of 2 x 2 blocks
                 var = (x % 2) + 2 * (y % 2) + 4 * (art.cell_hash(x // 2, y // 2, self.lay.area) % 8)
+            elif cls == "basedirt" and not self._churned(x, y):
+                var &= ~1   # away from where the fighting was, the yard lies plain
             fr = self._fringes(x, y, look)
             cn = self.corners(cls, x, y)
             shade, stones = self._cliff_shadow(x, y)
@@ -930,6 +961,33 @@ class Composer:
                 cuts = corners_between(floor)
                 if cuts:
                     key, draw = key + ("cut", cuts), (lambda d: lambda: art.jungle_track_corners(d(), cuts, var))(draw)
+            if look == "dirt" and self.lay.area == 7:
+                # The dirt track into town bends with slanting verges, the
+                # grass taking the outer corners of its steps ...
+                floor = [sd for sd, other in fr if other == "grass"]
+                cuts = corners_between(floor)
+                if cuts:
+                    key, draw = key + ("cut", cuts), \
+                        (lambda d: lambda: art.farmland_field_corners(d(), cuts, var, ("G", "g")))(draw)
+            if look == "grass" and self.lay.area == 7:
+                # ... and its dirt filling the inside of each bend.
+                track = [sd for sd in (art.N_, art.E_, art.S_, art.W_) if self.look(0, x + sd[0], y + sd[1]) == "dirt"]
+                cuts = corners_between(track)
+                if cuts:
+                    key, draw = key + ("cut", cuts), \
+                        (lambda d: lambda: art.farmland_field_corners(d(), cuts, var, ("h", "b"), 3))(draw)
+            if look in ("sand", "dirt") and self.lay.area == 8:
+                # The base's trails of trodden sand wind with slanting edges:
+                # the earth takes the outer corners of their steps and the
+                # sand fills the inner ones, so no trail climbs in stairs.
+                other = "dirt" if look == "sand" else "sand"
+                beside = [sd for sd in (art.N_, art.E_, art.S_, art.W_)
+                          if self.look(0, x + sd[0], y + sd[1]) == other]
+                cuts = corners_between(beside)
+                if cuts:
+                    keys, size = (("h", "h"), 4) if look == "sand" else (("n", "m"), 3)
+                    key, draw = key + ("cut", cuts), \
+                        (lambda d, k, sz: lambda: art.farmland_field_corners(d(), cuts, var, k, sz))(draw, keys, size)
             if look == "jungle" and self.lay.area == 2:
                 # ... and the track's dirt fills the inside of its bends.
                 track = [sd for sd in (art.N_, art.E_, art.S_, art.W_) if self.look(0, x + sd[0], y + sd[1]) == "dirt"]
@@ -999,7 +1057,7 @@ class Composer:
             if self.lay.area == 7:
                 # The town's canal runs on under its footbridges; its quays hold it elsewhere.
                 under = tuple(sd for sd in shore if self._side_look(x, y, sd) == "planks")
-                walls = tuple(sd for sd in shore if sd not in under)
+                walls = tuple(sd for sd in shore if sd not in under and not self._town_quay(x + sd[0], y + sd[1]))
                 ox = x * 8 % 40
                 return ("towncanal", v % 4, walls, under, ox, y % 2), \
                     lambda: art.town_canal_tile(v % 4, walls, under, ox, y % 2)
@@ -1074,6 +1132,10 @@ class Composer:
             fr, cn = self._fringes(x, y, ground), self.corners(ground, x, y)
             return ("desertfort", sides, x, y, v % 4, fr, cn), \
                 lambda: art.desert_fort_tile(art.draw_ground(ground, v % 4, fr, cn), sides, x, y)
+        if look == "wall" and self._town_quay(x, y):
+            north = self._town_quay(x, y) == "north"
+            ox = x * 8 % 40
+            return ("townquay", north, v % 4, ox, y % 2), lambda: art.town_quay_tile(north, v % 4, ox, y % 2)
         if look == "wall" and self._pier_of(x, y) is not None:
             return self._pier_key(x, y, v)
         if look in ("wall", "brick", "fortwall"):
@@ -1136,8 +1198,11 @@ class Composer:
             sides = self._sides(0, x, y, lambda o: o != "planks")
             if self.lay.area == 7:
                 # The town's footbridges over its canal: timber decks with kerbs and sills.
-                return ("townbridge", v % 5, sides), \
-                    lambda: art.town_footbridge_tile(v % 5, sides, 0)
+                wet = tuple(sd for sd in (art.W_, art.E_) if sd in sides and self._side_look(x, y, sd) == "water")
+                quay = tuple(sd for sd in (art.W_, art.E_) if sd in sides and self._town_quay(x + sd[0], y))
+                north = tuple(sd for sd in quay if self._town_quay(x + sd[0], y) == "north")
+                return ("townbridge", v % 5, sides, wet, quay, north), \
+                    lambda: art.town_footbridge_tile(v % 5, sides, 0, wet, quay, north)
             # A footbridge one block deep runs across the map: rails north and south.
             across = art.N_ in sides and art.S_ in sides
             sides = tuple(sd for sd in sides if sd in ((art.N_, art.S_) if across else (art.W_, art.E_)))
@@ -1337,6 +1402,10 @@ class Composer:
                 return ("object", kind, ground, var, part, fr, cn, ("sandstone", sv, self.lay.rock)), \
                     lambda: art.sandstone_boulder_tile(art.draw_ground(ground, var, fr, cn) if ground in art.GROUND_BASE
                                                        else art.blank("G"), sv, part, self.lay.rock)
+            if kind == "gravel" and self.lay.area == 8 and ground in art.GROUND_BASE and self._under_span(x, y):
+                # Below the flyover's gap its blown-down span lies broken on the earth.
+                return ("object", kind, ground, var, part, fr, cn, "spandebris", v % 4), \
+                    lambda: art.base_span_debris(art.draw_ground(ground, var, fr, cn), v % 4)
             if kind == "gravel" and self.lay.area == 8 and ground in art.GROUND_BASE:
                 # The base's stony patches in the browns of its own earth.
                 return ("object", kind, ground, var, part, fr, cn, "basegravel"), \
@@ -1539,6 +1608,13 @@ class Composer:
                     return ("deck", style, v % 4, top, bottom, row, "broken", ends, y % 3), \
                         lambda: art.base_broken_deck(art.deck_tile(v % 4, top, bottom, style, row),
                                                      ends, y % 3)
+            if style == "stone" and self.lay.area == 7 and x > 0 and (
+                    self.look(1, x - 1, y) != look
+                    or self.look(1, x, y + 1) == look and self.look(1, x - 1, y + 1) != look):
+                # The overpass's broad part ends in a parapet where the slip road joins it.
+                first = 0 if self.look(1, x - 1, y) != look else 3
+                return ("deck", style, v % 4, top, bottom, row, "townend", first), \
+                    lambda: art.town_overpass_end(art.deck_tile(v % 4, top, bottom, style, row), style, first)
             return ("deck", style, v % 4, top, bottom, row), \
                 lambda: art.deck_tile(v % 4, top, bottom, style, row)
         if look == "net" and self.lay.area == 3:   # the desert's nets are sand-coloured
