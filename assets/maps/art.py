@@ -7001,3 +7001,33 @@ def jungle_boardwalk_tile(variant, up, h, bx):
                 k = "q"
             g[y][x] = k
     return g
+
+
+# ------------------------------------------------- valley and hill decks ---
+
+def valley_deck_end(g, ends, style, top, bottom):
+    """The end of a deck that stops inside the view, beside a narrower span
+    that runs on: a rail with a post at each block along the open side, its
+    shadow falling on the deck, so the wider span reads as a landing (or a
+    siding's end) and not as planks cut off square."""
+    c = DECK_COLOURS[style]
+    lit, face, side = c["rail"]
+    plit, pface, pside = c["post"]
+    for sd in ends:
+        cols = (0, 1, 2, 3, 4) if sd == W_ else (7, 6, 5, 4, 3)
+        y0 = 1 if top else 0
+        y1 = 6 if bottom else 8
+        for y in range(y0, y1):
+            o, l, f, s_, sh = cols
+            g[y][o], g[y][l], g[y][f], g[y][s_] = "k", lit, face, side
+            if y % 2 == 0:
+                g[y][sh] = "k"
+        # A post standing up from the rail near the block's top.
+        py = 2 if top else 1
+        px = cols[1]
+        for y in range(py, py + 3):
+            g[y][px] = plit
+            g[y][cols[2]] = pface
+            g[y][cols[3]] = pside
+        g[py - 1][cols[1]] = g[py - 1][cols[2]] = "k"
+    return g

@@ -1539,6 +1539,15 @@ class Composer:
                     return ("deck", style, v % 4, top, bottom, row, "broken", ends, y % 3), \
                         lambda: art.base_broken_deck(art.deck_tile(v % 4, top, bottom, style, row),
                                                      ends, y % 3)
+            if style in ("wood", "rail") and self.lay.area in (5, 6):
+                # Where the valley's and the hills' decks end inside the view
+                # (a wider span beside a narrower one), a rail closes the end.
+                ends = tuple(sd for sd in (art.W_, art.E_)
+                             if 0 <= x + sd[0] < self.w and self.look(1, x + sd[0], y) != look)
+                if ends:
+                    return ("deck", style, v % 4, top, bottom, row, "end", ends), \
+                        lambda: art.valley_deck_end(art.deck_tile(v % 4, top, bottom, style, row),
+                                                    ends, style, top, bottom)
             return ("deck", style, v % 4, top, bottom, row), \
                 lambda: art.deck_tile(v % 4, top, bottom, style, row)
         if look == "net" and self.lay.area == 3:   # the desert's nets are sand-coloured
