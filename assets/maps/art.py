@@ -7031,3 +7031,21 @@ def valley_deck_end(g, ends, style, top, bottom):
             g[y][cols[3]] = pside
         g[py - 1][cols[1]] = g[py - 1][cols[2]] = "k"
     return g
+
+
+def castle_passage_shade(g, below, bx):
+    """The setts of the castle's gate passage in the gatehouse's shadow:
+    `below` blocks below the arch (0 just under it, deepest), the shadow
+    thinning out in a dither on the last block before the open ground."""
+    out = [row[:] for row in g]
+    for y in range(8):
+        Y = below * 8 + y
+        for x in range(8):
+            k = out[y][x]
+            if Y < 10:
+                k = SHADE.get(SHADE.get(k, k), k)
+                k = "q" if k == "r" else k       # no red in the stone's shadow
+            elif Y < 18 or (Y < 24 and (x + y + bx) % 2 == 0 and Y < 18 + (x * 7 + y * 3) % 6):
+                k = SHADE.get(k, k)
+            out[y][x] = k
+    return out

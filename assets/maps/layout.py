@@ -1472,6 +1472,17 @@ class Composer:
         if look == "cobbles":
             cn = self.corners("cobbles", x, y)
             key, draw = ("cobbles", v % 6, cn), lambda: art.cobble_tile(v % 6, cn)
+            if self.lay.area == 5:
+                # The castle's gate passage lies in the gatehouse's shadow,
+                # deepest under the arch, lightening towards the drawbridge.
+                under = 0
+                while y - under - 1 >= 0 and self.look(1, x, y - under - 1) != "castlegate" \
+                        and self.look(0, x, y - under - 1) == "cobbles":
+                    under += 1
+                if y - under - 1 >= 0 and self.look(1, x, y - under - 1) == "castlegate" and under < 3:
+                    plain = draw
+                    return key + ("passage", under), \
+                        lambda: art.castle_passage_shade(plain(), under, x)
             return self._in_building_shadow(x, y, key, draw)
         if look == "planter":
             sides = self._sides(0, x, y, lambda o: o != look)
