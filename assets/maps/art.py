@@ -7033,10 +7033,11 @@ def valley_deck_end(g, ends, style, top, bottom):
     return g
 
 
-def castle_passage_shade(g, below, bx):
-    """The setts of the castle's gate passage in the gatehouse's shadow:
-    `below` blocks below the arch (0 just under it, deepest), the shadow
-    thinning out in a dither on the last block before the open ground."""
+def gate_passage_shade(g, below, bx):
+    """The ground of a gate passage in the shadow of what spans it (the
+    castle's gatehouse, the camp's walkway): `below` blocks below it (0
+    just under it, deepest), the shadow thinning out in a dither on the
+    last block before the open ground."""
     out = [row[:] for row in g]
     for y in range(8):
         Y = below * 8 + y
@@ -7047,5 +7048,6 @@ def castle_passage_shade(g, below, bx):
                 k = "q" if k == "r" else k       # no red in the stone's shadow
             elif Y < 18 or (Y < 24 and (x + y + bx) % 2 == 0 and Y < 18 + (x * 7 + y * 3) % 6):
                 k = SHADE.get(k, k)
+                k = "q" if k == "r" else k
             out[y][x] = k
     return out

@@ -1482,7 +1482,7 @@ class Composer:
                 if y - under - 1 >= 0 and self.look(1, x, y - under - 1) == "castlegate" and under < 3:
                     plain = draw
                     return key + ("passage", under), \
-                        lambda: art.castle_passage_shade(plain(), under, x)
+                        lambda: art.gate_passage_shade(plain(), under, x)
             return self._in_building_shadow(x, y, key, draw)
         if look == "planter":
             sides = self._sides(0, x, y, lambda o: o != look)
@@ -1743,6 +1743,13 @@ class Composer:
         if self.is_decked(x, y):
             key = ("shade",) + key
             draw = (lambda d: lambda: art.shaded(d()))(draw)
+        elif self.lay.area == 6 and look == "dirt" and y * 8 < 64:
+            # The way out of the hill camp lies in the shadow of the walkway
+            # over its gate.
+            under = next((k for k in range(2) if y - k - 1 >= 0 and self.is_decked(x, y - k - 1)), None)
+            if under is not None:
+                key = ("passage", under) + key
+                draw = (lambda d, u: lambda: art.gate_passage_shade(d(), u + 1, x))(draw, under)
         return key, draw
 
     def cut_by(self, n, x, y, y0, y1):
