@@ -7051,3 +7051,87 @@ def gate_passage_shade(g, below, bx):
                 k = "q" if k == "r" else k
             out[y][x] = k
     return out
+
+
+def hill_pillbox_tile(ground, bx, by, depth, sides, variant, slit=True):
+    """The hills' concrete pillbox, dug in, seen from above and the south:
+    a thick slab roof daubed in olive and brown camouflage over the grey,
+    its corners rounded off into the ground round it (no lid seam, no box
+    edges: it must not read as a steel chest), a steel hatch on the roof;
+    its front a dark face in the shadow of the slab's overhang with a wide
+    embrasure splayed open in its middle, a gun's muzzle in the dark, and
+    earth banked against its foot.  bx, by: the block's place on the map
+    (the camouflage runs on across blocks); depth: pillbox blocks below."""
+    g = [row[:] for row in ground]
+    front = depth == 0
+    west, east, north = W_ in sides, E_ in sides, N_ in sides
+
+    def inside(x, y):
+        # Rounded corners where two open sides meet.
+        for open_x, open_y, cx, cy in ((west, north, 3, 3), (east, north, 4, 3),
+                                       (west, front, 3, 4), (east, front, 4, 4)):
+            if not (open_x and open_y):
+                continue
+            if (x <= cx if cx == 3 else x >= cx) and (y <= cy if cy == 3 else y >= cy):
+                if (x - cx) ** 2 + (y - cy) ** 2 > 10:
+                    return False
+        return True
+
+    def camo(x, y):
+        X, Y = bx * 8 + x, by * 8 + y
+        k = cell_hash((X + cell_hash(Y // 3, 0, 611) % 3) // 4, (Y + cell_hash(X // 3, 1, 612) % 3) // 4, 613) % 7
+        return ("a", "a", "b", "e", "e", "e", "d")[k]
+
+    for y in range(8):
+        for x in range(8):
+            if not inside(x, y):
+                continue
+            if not front:
+                k = camo(x, y)
+                if (x * 3 + y * 5 + bx + variant) % 11 == 0:
+                    k = "d" if k != "d" else "e"            # pitting in the concrete
+            else:
+                # The slab's overhang (lit lip, its shadow), the face in shade.
+                k = ("f", "q", "d", "d", "d", "d", "q", "k")[y]
+                if y in (2, 5) and (x + bx + variant) % 4 == 0:
+                    k = "q"
+            g[y][x] = k
+    # The shape's outline and its lit and shaded edges.
+    for y in range(8):
+        for x in range(8):
+            if not inside(x, y):
+                continue
+            out = lambda dx, dy: not (0 <= x + dx < 8 and 0 <= y + dy < 8) and (
+                (dx < 0 and west) or (dx > 0 and east) or (dy < 0 and north) or (dy > 0 and front)) \
+                or (0 <= x + dx < 8 and 0 <= y + dy < 8 and not inside(x + dx, y + dy))
+            if out(-1, 0) or out(1, 0) or out(0, -1) or (front and out(0, 1)):
+                g[y][x] = "k"
+            elif not front and (out(-2, 0) or out(0, -2)):
+                g[y][x] = "f"                                 # the lit north and west edges
+            elif not front and out(2, 0):
+                g[y][x] = "q"
+    if front and slit and not (west or east):
+        # A wide embrasure splayed open in the face, dark inside.
+        for y, (x0, x1) in ((2, (0, 8)), (3, (1, 7)), (4, (1, 7)), (5, (2, 6))):
+            for x in range(x0, x1):
+                g[y][x] = "k"
+        g[2][0] = g[2][7] = "q"
+        g[4][3], g[4][4] = "d", "e"                       # the gun's muzzle
+    if front and (west or east):
+        # Earth banked against the front's corner.
+        for y in range(5, 8):
+            for x in range(8):
+                if g[y][x] not in ("k",) and inside(x, y) and (x < 3 if west else x > 4) and (x + y) % 2:
+                    g[y][x] = "b"
+    if not front and depth == 1 and not (west or east) and bx % 3 == 1:
+        # The steel hatch in the roof.
+        for y in range(2, 6):
+            for x in range(2, 6):
+                g[y][x] = "d"
+        for x in range(2, 6):
+            g[2][x] = "f"
+        g[3][2] = "f"
+        g[4][4], g[4][3] = "q", "e"
+        for x in range(2, 6):
+            g[6][x] = "q"
+    return g

@@ -1459,6 +1459,16 @@ class Composer:
             fr, cn = self._fringes(x, y, ground), self.corners(ground, x, y)
             return ("palisade", x, depth, top, ground, v % 4, fr, cn), \
                 lambda: art.palisade_tile(art.draw_ground(ground, v % 4, fr, cn), x, depth, top)
+        if self.lay.area == 6:
+            ground = self._ground_near(x, y)
+            fr, cn = self._fringes(x, y, ground), self.corners(ground, x, y)
+            # An embrasure in the middle of a short front, every third block
+            # of a long one, never at its corners.
+            at, width = self._same_run(x, y, -1, 0), self._same_run(x, y, -1, 0) + self._same_run(x, y, 1, 0) + 1
+            slit = at == width // 2 if width <= 3 else (at % 3 == 1 and 0 < at < width - 1)
+            return ("hillpillbox", x, y, depth, sides, v % 3, ground, v % 4, fr, cn, slit), \
+                lambda: art.hill_pillbox_tile(art.draw_ground(ground, v % 4, fr, cn), x, y, depth, sides, v % 3,
+                                              slit)
         return ("pillbox", x % 2, depth, sides, v % 3), lambda: art.pillbox_tile(x, depth, sides, v % 3)
     def _town_key(self, x, y, look, v):
         """The town's and the base's own looks (art's last section)."""
