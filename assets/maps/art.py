@@ -7145,3 +7145,137 @@ def citadel_beyond(dx, y):
     if y >= 51:
         return "d" if (dx + y) % 2 else "q"        # the passage's shade on the near slabs
     return "d" if (dx + 40) % 7 == 0 or y == 47 else "e"
+
+
+# ------------------------------------------------- valley and hill decks ---
+
+def valley_deck_end(g, ends, style, top, bottom):
+    """The end of a deck that stops inside the view, beside a narrower span
+    that runs on: a rail with a post at each block along the open side, its
+    shadow falling on the deck, so the wider span reads as a landing (or a
+    siding's end) and not as planks cut off square."""
+    c = DECK_COLOURS[style]
+    lit, face, side = c["rail"]
+    plit, pface, pside = c["post"]
+    for sd in ends:
+        cols = (0, 1, 2, 3, 4) if sd == W_ else (7, 6, 5, 4, 3)
+        y0 = 1 if top else 0
+        y1 = 6 if bottom else 8
+        for y in range(y0, y1):
+            o, l, f, s_, sh = cols
+            g[y][o], g[y][l], g[y][f], g[y][s_] = "k", lit, face, side
+            if y % 2 == 0:
+                g[y][sh] = "k"
+        # A post standing up from the rail near the block's top.
+        py = 2 if top else 1
+        px = cols[1]
+        for y in range(py, py + 3):
+            g[y][px] = plit
+            g[y][cols[2]] = pface
+            g[y][cols[3]] = pside
+        g[py - 1][cols[1]] = g[py - 1][cols[2]] = "k"
+    return g
+
+
+def gate_passage_shade(g, below, bx):
+    """The ground of a gate passage in the shadow of what spans it (the
+    castle's gatehouse, the camp's walkway): `below` blocks below it (0
+    just under it, deepest), the shadow thinning out in a dither on the
+    last block before the open ground."""
+    out = [row[:] for row in g]
+    for y in range(8):
+        Y = below * 8 + y
+        for x in range(8):
+            k = out[y][x]
+            if Y < 10:
+                k = SHADE.get(SHADE.get(k, k), k)
+                k = "q" if k == "r" else k       # no red in the stone's shadow
+            elif Y < 18 or (Y < 24 and (x + y + bx) % 2 == 0 and Y < 18 + (x * 7 + y * 3) % 6):
+                k = SHADE.get(k, k)
+                k = "q" if k == "r" else k
+            out[y][x] = k
+    return out
+
+
+def hill_pillbox_tile(ground, bx, by, depth, sides, variant, slit=True):
+    """The hills' concrete pillbox, dug in, seen from above and the south:
+    a thick slab roof daubed in olive and brown camouflage over the grey,
+    its corners rounded off into the ground round it (no lid seam, no box
+    edges: it must not read as a steel chest), a steel hatch on the roof;
+    its front a dark face in the shadow of the slab's overhang with a wide
+    embrasure splayed open in its middle, a gun's muzzle in the dark, and
+    earth banked against its foot.  bx, by: the block's place on the map
+    (the camouflage runs on across blocks); depth: pillbox blocks below."""
+    g = [row[:] for row in ground]
+    front = depth == 0
+    west, east, north = W_ in sides, E_ in sides, N_ in sides
+
+    def inside(x, y):
+        # Rounded corners where two open sides meet.
+        for open_x, open_y, cx, cy in ((west, north, 3, 3), (east, north, 4, 3),
+                                       (west, front, 3, 4), (east, front, 4, 4)):
+            if not (open_x and open_y):
+                continue
+            if (x <= cx if cx == 3 else x >= cx) and (y <= cy if cy == 3 else y >= cy):
+                if (x - cx) ** 2 + (y - cy) ** 2 > 10:
+                    return False
+        return True
+
+    def camo(x, y):
+        X, Y = bx * 8 + x, by * 8 + y
+        k = cell_hash((X + cell_hash(Y // 3, 0, 611) % 3) // 4, (Y + cell_hash(X // 3, 1, 612) % 3) // 4, 613) % 7
+        return ("a", "a", "b", "e", "e", "e", "d")[k]
+
+    for y in range(8):
+        for x in range(8):
+            if not inside(x, y):
+                continue
+            if not front:
+                k = camo(x, y)
+                if (x * 3 + y * 5 + bx + variant) % 11 == 0:
+                    k = "d" if k != "d" else "e"            # pitting in the concrete
+            else:
+                # The slab's overhang (lit lip, its shadow), the face in shade.
+                k = ("f", "q", "d", "d", "d", "d", "q", "k")[y]
+                if y in (2, 5) and (x + bx + variant) % 4 == 0:
+                    k = "q"
+            g[y][x] = k
+    # The shape's outline and its lit and shaded edges.
+    for y in range(8):
+        for x in range(8):
+            if not inside(x, y):
+                continue
+            out = lambda dx, dy: not (0 <= x + dx < 8 and 0 <= y + dy < 8) and (
+                (dx < 0 and west) or (dx > 0 and east) or (dy < 0 and north) or (dy > 0 and front)) \
+                or (0 <= x + dx < 8 and 0 <= y + dy < 8 and not inside(x + dx, y + dy))
+            if out(-1, 0) or out(1, 0) or out(0, -1) or (front and out(0, 1)):
+                g[y][x] = "k"
+            elif not front and (out(-2, 0) or out(0, -2)):
+                g[y][x] = "f"                                 # the lit north and west edges
+            elif not front and out(2, 0):
+                g[y][x] = "q"
+    if front and slit and not (west or east):
+        # A wide embrasure splayed open in the face, dark inside.
+        for y, (x0, x1) in ((2, (0, 8)), (3, (1, 7)), (4, (1, 7)), (5, (2, 6))):
+            for x in range(x0, x1):
+                g[y][x] = "k"
+        g[2][0] = g[2][7] = "q"
+        g[4][3], g[4][4] = "d", "e"                       # the gun's muzzle
+    if front and (west or east):
+        # Earth banked against the front's corner.
+        for y in range(5, 8):
+            for x in range(8):
+                if g[y][x] not in ("k",) and inside(x, y) and (x < 3 if west else x > 4) and (x + y) % 2:
+                    g[y][x] = "b"
+    if not front and depth == 1 and not (west or east) and bx % 3 == 1:
+        # The steel hatch in the roof.
+        for y in range(2, 6):
+            for x in range(2, 6):
+                g[y][x] = "d"
+        for x in range(2, 6):
+            g[2][x] = "f"
+        g[3][2] = "f"
+        g[4][4], g[4][3] = "q", "e"
+        for x in range(2, 6):
+            g[6][x] = "q"
+    return g

@@ -1528,6 +1528,16 @@ class Composer:
             fr, cn = self._fringes(x, y, ground), self.corners(ground, x, y)
             return ("palisade", x, depth, top, ground, v % 4, fr, cn), \
                 lambda: art.palisade_tile(art.draw_ground(ground, v % 4, fr, cn), x, depth, top)
+        if self.lay.area == 6:
+            ground = self._ground_near(x, y)
+            fr, cn = self._fringes(x, y, ground), self.corners(ground, x, y)
+            # An embrasure in the middle of a short front, every third block
+            # of a long one, never at its corners.
+            at, width = self._same_run(x, y, -1, 0), self._same_run(x, y, -1, 0) + self._same_run(x, y, 1, 0) + 1
+            slit = at == width // 2 if width <= 3 else (at % 3 == 1 and 0 < at < width - 1)
+            return ("hillpillbox", x, y, depth, sides, v % 3, ground, v % 4, fr, cn, slit), \
+                lambda: art.hill_pillbox_tile(art.draw_ground(ground, v % 4, fr, cn), x, y, depth, sides, v % 3,
+                                              slit)
         return ("pillbox", x % 2, depth, sides, v % 3), lambda: art.pillbox_tile(x, depth, sides, v % 3)
     def _town_key(self, x, y, look, v):
         """The town's and the base's own looks (art's last section)."""
@@ -1541,6 +1551,17 @@ class Composer:
         if look == "cobbles":
             cn = self.corners("cobbles", x, y)
             key, draw = ("cobbles", v % 6, cn), lambda: art.cobble_tile(v % 6, cn)
+            if self.lay.area == 5:
+                # The castle's gate passage lies in the gatehouse's shadow,
+                # deepest under the arch, lightening towards the drawbridge.
+                under = 0
+                while y - under - 1 >= 0 and self.look(1, x, y - under - 1) != "castlegate" \
+                        and self.look(0, x, y - under - 1) == "cobbles":
+                    under += 1
+                if y - under - 1 >= 0 and self.look(1, x, y - under - 1) == "castlegate" and under < 3:
+                    plain = draw
+                    return key + ("passage", under), \
+                        lambda: art.gate_passage_shade(plain(), under, x)
             return self._in_building_shadow(x, y, key, draw)
         if look == "planter":
             sides = self._sides(0, x, y, lambda o: o != look)
@@ -1615,6 +1636,15 @@ class Composer:
                 first = 0 if self.look(1, x - 1, y) != look else 3
                 return ("deck", style, v % 4, top, bottom, row, "townend", first), \
                     lambda: art.town_overpass_end(art.deck_tile(v % 4, top, bottom, style, row), style, first)
+            if style in ("wood", "rail") and self.lay.area in (5, 6):
+                # Where the valley's and the hills' decks end inside the view
+                # (a wider span beside a narrower one), a rail closes the end.
+                ends = tuple(sd for sd in (art.W_, art.E_)
+                             if 0 <= x + sd[0] < self.w and self.look(1, x + sd[0], y) != look)
+                if ends:
+                    return ("deck", style, v % 4, top, bottom, row, "end", ends), \
+                        lambda: art.valley_deck_end(art.deck_tile(v % 4, top, bottom, style, row),
+                                                    ends, style, top, bottom)
             return ("deck", style, v % 4, top, bottom, row), \
                 lambda: art.deck_tile(v % 4, top, bottom, style, row)
         if look == "net" and self.lay.area == 3:   # the desert's nets are sand-coloured
@@ -1799,6 +1829,13 @@ class Composer:
         if self.is_decked(x, y):
             key = ("shade",) + key
             draw = (lambda d: lambda: art.shaded(d()))(draw)
+        elif self.lay.area == 6 and look == "dirt" and y * 8 < 64:
+            # The way out of the hill camp lies in the shadow of the walkway
+            # over its gate.
+            under = next((k for k in range(2) if y - k - 1 >= 0 and self.is_decked(x, y - k - 1)), None)
+            if under is not None:
+                key = ("passage", under) + key
+                draw = (lambda d, u: lambda: art.gate_passage_shade(d(), u + 1, x))(draw, under)
         return key, draw
 
     def cut_by(self, n, x, y, y0, y1):
