@@ -85,6 +85,24 @@ class Pictures(unittest.TestCase):
         self.assertEqual((w, h), (88, 48))
         self.assertTrue(all(opaque(p) for r in rows for p in r))
 
+    def test_open_gate_leaves_hang_on_the_gateways_jambs(self):
+        # The game draws cell 0 just left of the gateway and cell 1 just
+        # right of it: each leaf's hinge must stand on the side that touches
+        # the gateway, its free end swung forward (lower) on the far side,
+        # and the two leaves must be one shape mirrored.
+        _, _, _, rows = self.load("puertaab.png")
+        left, right = cell(rows, 0, 16, 64, 2), cell(rows, 1, 16, 64, 2)
+
+        def column_top(c, x):
+            return next(y for y in range(64) if opaque(c[y][x]))
+
+        for y in range(4, 40):
+            self.assertTrue(opaque(left[y][15]), f"left leaf's hinge side, y {y}")
+            self.assertTrue(opaque(right[y][0]), f"right leaf's hinge side, y {y}")
+        self.assertGreater(column_top(left, 1), column_top(left, 14) + 8)
+        self.assertEqual([[opaque(p) for p in r] for r in left],
+                         [[opaque(p) for p in reversed(r)] for r in right])
+
     def test_large_explosions_fill_the_kill_box(self):
         _, _, _, rows = self.load("granada_dax.png")
         for i in (3, 9):
