@@ -124,19 +124,75 @@ def gate_closed():
     return s
 
 
-def gate_wing():
-    """One open gate leaf seen edge-on against the wall, 16 x 64."""
+def gate_wing(lit=False):
+    """One leaf of the fortress gate swung open towards the field, 16 x 64,
+    for the left side of the gateway: its hinge stands at the right edge,
+    where the gateway's left jamb is, and its free end has come forward and
+    down to the left, so the outer face shows foreshortened with the same
+    planks and iron bands as the closed gate, the top of the leaf shows its
+    thickness, and the leaf casts its shadow on the ground in front of the
+    pier.  `lit` draws the face turned towards the light (the right leaf,
+    once mirrored); the left leaf's face is turned away and darker."""
     s = sprites.Sprite.blank(16, 64)
-    fill(s, 2, 0, 12, 64, "b")
-    planks(s, 3, 1, 10, 62, light="h", mid="b", dark="k", vertical=False, step=6)
-    frame(s, 2, 0, 12, 64)
-    for band_y in (6, 30, 54):
-        fill(s, 3, band_y, 10, 3, "e")
-        for x in range(3, 13):
-            s.set(x, band_y, "f")
-            s.set(x, band_y + 2, "d")
-    # Hinge post.
-    fill(s, 0, 0, 2, 64, "d")
-    for y in range(0, 64, 8):
-        s.set(1, y + 3, "f")
+    tall = 42          # the face's height in pixels
+    drop = 16          # how far the free end has come forward (down)
+    hinge, free = 14, 2  # first and last columns of the face
+
+    def top(x):
+        return 2 + round((hinge - x) * drop / (hinge - free))
+
+    light, mid, dark = ("h", "b", "k") if lit else ("b", "b", "V")
+    planks_from = (free, free + 4, free + 8)
+    for x in range(free, hinge + 1):
+        t = top(x)
+        # The leaf's top edge: its thickness seen from above, lit.
+        s.set(x, t - 2, "k")
+        s.set(x, t - 1, "n" if lit else "h")
+        i = x - free
+        for j in range(tall):
+            if x in planks_from:
+                key = light
+            elif i % 4 == 3:
+                key = dark
+            else:
+                key = mid
+            # A board's end or a knot now and then, staggered by plank.
+            if i % 4 != 0 and j % 15 == (i // 4 * 6 + 4) % 15:
+                key = dark
+            s.set(x, t + j, key)
+        s.set(x, t + tall, "k")
+        # The shadow the leaf throws on the ground, two pixels deep, broken
+        # towards the free end.
+        s.set(x, t + tall + 1, "q")
+        if x % 2 == 0 or x > hinge - 5:
+            s.set(x, t + tall + 2, "q")
+    # The free end: the leaf's thickness on edge, in shade, outlined.
+    for y in range(top(free) - 2, top(free) + tall + 1):
+        s.set(free - 1, y, "V" if y > top(free) - 2 and y < top(free) + tall else "k")
+        s.set(free - 2, y, "k")
+    # The hinge stile, a shade darker than the planks, outlined.
+    for y in range(top(hinge) - 2, top(hinge) + tall + 1):
+        s.set(hinge + 1, y, "k")
+    # Three iron bands, slanting with the leaf, each a hinge strap that
+    # wraps the stile in a knuckle and ends in a pointed tip at the free end.
+    for band in (5, 19, 33):
+        for x in range(free, hinge + 1):
+            y = top(x) + band
+            s.set(x, y, "f")
+            s.set(x, y + 1, "e")
+            s.set(x, y + 2, "d")
+            if (x - free) % 4 == 2:
+                s.set(x, y + 1, "k")
+        # Pointed tip.
+        y = top(free) + band
+        s.set(free, y - 1, "e")
+        s.set(free + 1, y - 1, "f")
+        s.set(free, y + 3, "d")
+        s.set(free + 1, y + 3, "d")
+        s.set(free - 1, y + 1, "e")
+        # Knuckle round the pintle on the jamb.
+        y = top(hinge) + band
+        for dy in range(-1, 4):
+            s.set(hinge + 1, y + dy, "d" if dy in (-1, 3) else "e")
+        s.set(hinge + 1, y, "f")
     return s

@@ -2,6 +2,7 @@
 """enemyspr.png: every enemy soldier, vehicle, pickup, flame and score
 sprite, 84 cells of 24 x 21 (12 x 7)."""
 
+import flames
 import soldiers
 from picture import grids, run, sprites
 
@@ -124,7 +125,7 @@ def build_cells():
     cells[63] = g("rocket-down-right").mirrored()
     cells[64] = g("rocket-down-right")
     cells[65], cells[66] = g("trench-down"), g("trench-half")
-    cells[67], cells[83] = g("flame0"), g("flame1")
+    cells[67], cells[83] = flames.flame(0), flames.flame(1)
     verde = soldiers.walking_cells("verde")
     cells[68], cells[69] = verde[48], verde[50]
     cells[78], cells[79] = verde[52], verde[54]

@@ -7,9 +7,10 @@ from picture import run, sprites
 
 def build():
     sheet = sprites.Sheet(16, 64, 2, 1)
-    wing = buildings.gate_wing()
-    sheet.put(0, wing)
-    sheet.put(1, wing.mirrored())
+    # The left leaf's face is turned away from the light, the right one's
+    # towards it.
+    sheet.put(0, buildings.gate_wing())
+    sheet.put(1, buildings.gate_wing(lit=True).mirrored())
     return sheet
 
 

@@ -85,6 +85,48 @@ class Pictures(unittest.TestCase):
         self.assertEqual((w, h), (88, 48))
         self.assertTrue(all(opaque(p) for r in rows for p in r))
 
+    def test_open_gate_leaves_hang_on_the_gateways_jambs(self):
+        # The game draws cell 0 just left of the gateway and cell 1 just
+        # right of it: each leaf's hinge must stand on the side that touches
+        # the gateway, its free end swung forward (lower) on the far side,
+        # and the two leaves must be one shape mirrored.
+        _, _, _, rows = self.load("puertaab.png")
+        left, right = cell(rows, 0, 16, 64, 2), cell(rows, 1, 16, 64, 2)
+
+        def column_top(c, x):
+            return next(y for y in range(64) if opaque(c[y][x]))
+
+        for y in range(4, 40):
+            self.assertTrue(opaque(left[y][15]), f"left leaf's hinge side, y {y}")
+            self.assertTrue(opaque(right[y][0]), f"right leaf's hinge side, y {y}")
+        self.assertGreater(column_top(left, 1), column_top(left, 14) + 8)
+        self.assertEqual([[opaque(p) for p in r] for r in left],
+                         [[opaque(p) for p in reversed(r)] for r in right])
+
+    def test_fire_frames_flicker_join_up_and_hold_no_bullet_specks(self):
+        # Nine fires burn side by side in one phase: a frame that is the same
+        # both ways round, or two frames nearly alike, read as stamped copies
+        # of one flame; a fire that does not reach both edges at its foot
+        # leaves a gap between neighbours; near-white 2 x 2 specks are bullets.
+        _, _, _, rows = self.load("enemyspr.png")
+        frames = [cell(rows, i, 24, 21, 12) for i in (67, 83)]
+
+        def white(p):
+            return opaque(p) and min(p[:3]) >= 225
+
+        for i, f in enumerate(frames):
+            with self.subTest(frame=i):
+                self.assertLessEqual(sum(white(p) for r in f for p in r), 2)
+                for y in range(20):
+                    for x in range(23):
+                        self.assertFalse(all(white(f[y + dy][x + dx]) for dx in (0, 1) for dy in (0, 1)),
+                                         f"white speck at ({x}, {y})")
+                mirror_diff = sum(f[y][x] != f[y][23 - x] for y in range(21) for x in range(24))
+                self.assertGreater(mirror_diff, 24 * 21 // 4, "the flame is mirror-symmetric")
+                self.assertTrue(opaque(f[20][0]) and opaque(f[20][23]), "the burning bed reaches both edges")
+        changed = sum(frames[0][y][x] != frames[1][y][x] for y in range(21) for x in range(24))
+        self.assertGreater(changed, 24 * 21 // 4, "the two frames hardly differ")
+
     def test_large_explosions_fill_the_kill_box(self):
         _, _, _, rows = self.load("granada_dax.png")
         for i in (3, 9):
