@@ -1488,6 +1488,10 @@ class Composer:
                 # The desert pass's fort: each half has its tower at the gate's side.
                 right = ox == 0
                 return ("passfort", right) + at, lambda: art.pass_fort_tile(*at, right)
+            if look == "keep" and self.lay.area in (1, 2):
+                # The farm's and the village's gatehouse over the way in.
+                style = "farm" if self.lay.area == 1 else "village"
+                return ("farmgate", style) + at, lambda: art.farm_village_gatehouse_tile(style, *at)
             kind = "towngate" if look == "keep" and self.lay.area == 7 else look   # the old town's wall and gate
             return (kind,) + at, lambda: art.BUILDING_PICTURES[kind](*at)
         raise LayoutError("layer 0 look %r has no drawing" % look)
