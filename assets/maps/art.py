@@ -7009,7 +7009,7 @@ def jungle_boardwalk_tile(variant, up, h, bx):
 # with the sunlit inside beyond it, not at a yard running off the top.
 # The farm's is of grey ashlar under red tiles, its far end the farm's own
 # straw-strewn yard; the village's of red brick under thatch, its far end
-# the village's trodden earth under a palm.
+# the village's trodden earth under its trees.
 GATEHOUSE_STYLES = {
     "farm": {"roof": HOUSES[0]["roof"], "face": ("e", "d", "f"), "ring": ("f", "e", "d"),
              "beyond": ("h", "n", "b", "G")},
@@ -7050,7 +7050,7 @@ def _gatehouse_picture(w, h, style):
     # The arch over the gateway and the passage under it.
     a0, a1 = 16, w - 16
     mid, half = (a0 + a1) / 2.0, (a1 - a0) / 2.0
-    far_half = half * 0.45
+    far_half = half * 0.5
     r_lit, r_face, r_joint = s["ring"]
     ground, glint, dark, green = s["beyond"]
     for y in range(roof_h, h):
@@ -7059,18 +7059,31 @@ def _gatehouse_picture(w, h, style):
             top = roof_h + 3 + (1 - (1 - u * u) ** 0.5) * 14
             if y >= top:
                 v = (x + 0.5 - mid) / far_half
-                far_top = roof_h + 9 + (1 - (1 - min(1.0, v * v)) ** 0.5) * 6 if abs(v) < 1 else h
+                far_top = roof_h + 9 + (1 - (1 - min(1.0, v * v)) ** 0.5) * 4 if abs(v) < 1 else h
                 if y >= h - 9:
                     # The passage's setts in the shade of the house.
-                    k = "q" if (x + 2 * (y // 3)) % 5 == 0 or y % 3 == 2 else "d"
-                    if abs(v) < 1 and y < h - 6:
-                        k = "e" if k == "d" else k        # light falling in from the far end
+                    if style == "farm":
+                        k = "q" if (x + 2 * (y // 3)) % 5 == 0 or y % 3 == 2 else "d"
+                        if abs(v) < 1 and y < h - 6:
+                            k = "e" if k == "d" else k    # light falling in from the far end
+                    else:
+                        # The village's trodden earth, in the shade of the house.
+                        k = "b" if cell_hash(x // 2, y, 339) % 3 else "q"
+                        if abs(v) < 1 and y < h - 6:
+                            k = "h" if k == "b" else "b"
                 elif y >= far_top:
-                    # The inside beyond, in the sun.
+                    # The inside beyond, in the sun: what stands across it
+                    # (the farm's barn, the village's trees), and its ground.
                     n = cell_hash(x // 2, y // 2, 337) % 9
-                    k = ground if n < 5 else (glint if n < 7 else (dark if n < 8 else green))
                     if y < far_top + 1:
                         k = "q"
+                    elif y < roof_h + 16:
+                        if style == "farm":
+                            k = "k" if y == roof_h + 15 else ("r" if x % 3 else "b")
+                        else:
+                            k = green if n < 5 else ("G" if n < 8 else dark)
+                    else:
+                        k = ground if n < 6 else (glint if n < 8 else dark)
                 else:
                     k = "k" if y < top + 3 else "q"
                 g[y][x] = k
@@ -7081,16 +7094,6 @@ def _gatehouse_picture(w, h, style):
                 else:
                     k = r_joint if int(abs(x - mid)) % 5 == 0 else (r_lit if y < top - 2 else r_face)
                 g[y][x] = k
-    if style == "village":
-        # A palm beyond the far arch, its fronds over the village's earth.
-        cx, cy = int(mid) + 6, roof_h + 13
-        for y in range(cy, h - 9):
-            if g[y][cx] not in ("q", "k"):
-                g[y][cx] = "b"
-        for dx, dy in ((-3, 0), (-2, -1), (-1, -1), (1, -1), (2, -1), (3, 0), (-4, 1), (4, 1), (0, -1)):
-            x, y = cx + dx, cy + dy
-            if 0 <= y < h and g[y][x] not in ("q", "k"):
-                g[y][x] = "G" if dy < 0 else "g"
     return g
 
 
