@@ -7279,3 +7279,104 @@ def hill_pillbox_tile(ground, bx, by, depth, sides, variant, slit=True):
         for x in range(2, 6):
             g[6][x] = "q"
     return g
+
+
+# The gatehouses of the farmland (1) and the jungle village (2): the gate
+# stands in a house of its own across the way in, its roof over the
+# passage, so with the gate swung open a player looks into a dark archway
+# with the sunlit inside beyond it, not at a yard running off the top.
+# The farm's is of grey ashlar under red tiles, its far end the farm's own
+# straw-strewn yard; the village's of red brick under thatch, its far end
+# the village's trodden earth under its trees.
+GATEHOUSE_STYLES = {
+    "farm": {"roof": HOUSES[0]["roof"], "face": ("e", "d", "f"), "ring": ("f", "e", "d"),
+             "beyond": ("h", "n", "b", "G")},
+    "village": {"roof": THATCH, "face": ("R", "r", "o"), "ring": ("o", "R", "b"),
+                "beyond": ("h", "m", "b", "g")},
+}
+
+
+def _gatehouse_picture(w, h, style):
+    """A gatehouse seen from the south, w x h pixels: its roof across the
+    top, its face below with an arch over the whole gateway between the
+    gate's leaves (16 px in from either end), the passage dark under it,
+    the far arch lit with the inside beyond, the passage's setts in shade
+    underfoot."""
+    s = GATEHOUSE_STYLES[style]
+    roof_h = 16
+    g = blank("e", w, h)
+    for by in range(0, roof_h, 8):
+        for bx in range(0, w, 8):
+            overlay(g, pitched_roof_tile(0, bx, by, w, roof_h, colours=s["roof"]), bx, by)
+    face, joint, lit = s["face"]
+    for y in range(roof_h, h):
+        for x in range(w):
+            course = (y - roof_h) // (4 if style == "farm" else 3)
+            brick = 11 if style == "farm" else 6
+            step = 5 if style == "farm" else 3
+            j = (y - roof_h) % (4 if style == "farm" else 3) == (3 if style == "farm" else 2) \
+                or (x + step * course) % brick == 0
+            k = joint if j else face
+            if not j and cell_hash(x // brick, course, 331) % 5 == 0:
+                k = lit                                   # a stone, a brick in the sun
+            if y < roof_h + 2:
+                k = joint if y == roof_h else ({"e": "d", "R": "r"}.get(k, k))   # under the eaves
+            g[y][x] = k
+    for x in range(w):
+        g[h - 2][x] = "d" if style == "farm" else "r"
+        g[h - 1][x] = "q"
+    # The arch over the gateway and the passage under it.
+    a0, a1 = 16, w - 16
+    mid, half = (a0 + a1) / 2.0, (a1 - a0) / 2.0
+    far_half = half * 0.5
+    r_lit, r_face, r_joint = s["ring"]
+    ground, glint, dark, green = s["beyond"]
+    for y in range(roof_h, h):
+        for x in range(a0, a1):
+            u = (x + 0.5 - mid) / half
+            top = roof_h + 3 + (1 - (1 - u * u) ** 0.5) * 14
+            if y >= top:
+                v = (x + 0.5 - mid) / far_half
+                far_top = roof_h + 9 + (1 - (1 - min(1.0, v * v)) ** 0.5) * 4 if abs(v) < 1 else h
+                if y >= h - 9:
+                    # The passage's setts in the shade of the house.
+                    if style == "farm":
+                        k = "q" if (x + 2 * (y // 3)) % 5 == 0 or y % 3 == 2 else "d"
+                        if abs(v) < 1 and y < h - 6:
+                            k = "e" if k == "d" else k    # light falling in from the far end
+                    else:
+                        # The village's trodden earth, in the shade of the house.
+                        k = "b" if cell_hash(x // 2, y, 339) % 3 else "q"
+                        if abs(v) < 1 and y < h - 6:
+                            k = "h" if k == "b" else "b"
+                elif y >= far_top:
+                    # The inside beyond, in the sun: what stands across it
+                    # (the farm's barn, the village's trees), and its ground.
+                    n = cell_hash(x // 2, y // 2, 337) % 9
+                    if y < far_top + 1:
+                        k = "q"
+                    elif y < roof_h + 16:
+                        if style == "farm":
+                            k = "k" if y == roof_h + 15 else ("r" if x % 3 else "b")
+                        else:
+                            k = green if n < 5 else ("G" if n < 8 else dark)
+                    else:
+                        k = ground if n < 6 else (glint if n < 8 else dark)
+                else:
+                    k = "k" if y < top + 3 else "q"
+                g[y][x] = k
+            elif y >= top - 3:
+                # The ring of voussoirs, a keystone at its crown.
+                if abs(x + 0.5 - mid) < 3:
+                    k = r_lit
+                else:
+                    k = r_joint if int(abs(x - mid)) % 5 == 0 else (r_lit if y < top - 2 else r_face)
+                g[y][x] = k
+    return g
+
+
+def farm_village_gatehouse_tile(style, bx, by, bw, bh):
+    key = ("gatehouse", style, bw, bh)
+    if key not in _BUILDINGS:
+        _BUILDINGS[key] = _gatehouse_picture(bw, bh, style)
+    return crop(_BUILDINGS[key], bx, by)

@@ -1578,6 +1578,10 @@ class Composer:
                 # The desert pass's fort: each half has its tower at the gate's side.
                 right = ox == 0
                 return ("passfort", right) + at, lambda: art.pass_fort_tile(*at, right)
+            if look == "keep" and self.lay.area in (1, 2):
+                # The farm's and the village's gatehouse over the way in.
+                style = "farm" if self.lay.area == 1 else "village"
+                return ("farmgate", style) + at, lambda: art.farm_village_gatehouse_tile(style, *at)
             kind = "towngate" if look == "keep" and self.lay.area == 7 else look   # the old town's wall and gate
             return (kind,) + at, lambda: art.BUILDING_PICTURES[kind](*at)
         raise LayoutError("layer 0 look %r has no drawing" % look)
@@ -1676,6 +1680,13 @@ class Composer:
             band = (8 * left, 8 * up, 8 * (left + run(1, 0) + 1), 8 * (up + run(0, 1) + 1))
             colour = art.cell_hash(x - left, y - up, self.lay.area + 70) % len(art.AWNINGS)
             return ("awning", band, colour), lambda: art.awning_tile(colour, *band)
+        if look == "gateroof" and self.lay.area in (1, 2) and self.looks[0][y][x].look == "keep":
+            # The gatehouse's roof again in front, so the gate wave comes
+            # out from under it instead of walking over its tiles.
+            ox, oy, size = self.groups[y][x]
+            at = (8 * (x - ox), 8 * (y - oy), 8 * size[0], 8 * size[1])
+            style = "farm" if self.lay.area == 1 else "village"
+            return ("farmgate", style) + at, lambda: art.farm_village_gatehouse_tile(style, *at)
         raise LayoutError("layer 1 look %r has no drawing" % look)
 
     def _deck_run(self, x, y, look):
