@@ -7001,3 +7001,147 @@ def jungle_boardwalk_tile(variant, up, h, bx):
                 k = "q"
             g[y][x] = k
     return g
+
+
+# -- Area 3: the way into the fort through its open gate --
+
+PASS_GATE_W, PASS_GATE_H = 88, 48   # the gate's opening between the two towers
+
+
+def _pass_gate_arch(x, y):
+    """Whether a pixel of the gate's opening lies inside the arch that the
+    fort's gatehouse spans over it (its crown at y 20, its springing at
+    y 40 against the towers)."""
+    if y >= 40:
+        return 4 <= x < PASS_GATE_W - 4
+    dx = (x + 0.5 - PASS_GATE_W / 2) / (PASS_GATE_W / 2 - 4)
+    dy = (40 - y - 0.5) / 20
+    return dx * dx + dy * dy < 1
+
+
+def _pass_gateway_picture():
+    """What shows through the fort's gate once it stands open: the vaulted
+    passage through the wall, dark under the gatehouse, the sunlit yard of
+    the fort at its far end (sand, a water trough, crates, a palm's shadow),
+    and its floor of worn flags lighting up towards the mouth, the west
+    tower's shadow along its west side."""
+    w, h = PASS_GATE_W, PASS_GATE_H
+    g = blank("q", w, h)
+    far0, far1, fy0, fy1 = 24, 64, 23, 34     # the far portal, smaller for its distance
+    for y in range(h):
+        for x in range(w):
+            n = smooth_noise(x, y, 83, 4)
+            if fy0 <= y < fy1 and far0 <= x < far1:
+                # The yard beyond, in the sun.
+                k = "Y" if n < 0.55 else ("n" if n < 0.8 else "m")
+                if y == fy0 or y == fy0 + 1:
+                    k = "J"                                # the far arch's shadow on the yard
+                g[y][x] = k
+                continue
+            if y < fy1:
+                # The passage's side walls and vault: deep shade, the joints
+                # of its dressed blocks just showing.
+                wall = x < far0 or x >= far1 or y < fy0
+                k = "q"
+                if wall and (y % 6 == 5 or (x + 5 * (y // 6)) % 11 == 0):
+                    k = "k"
+                elif wall and n > 0.72:
+                    k = "b"
+                g[y][x] = k
+                continue
+            # The floor, flags in courses, from the shade under the vault to
+            # the light at the mouth; the shade's edge slants with the sun.
+            lit_from = 40 + (x * 6) // w
+            joint = (y - fy1) % 5 == 4 or (x + 7 * ((y - fy1) // 5)) % 12 == 0
+            if y < lit_from - 3:
+                k = "k" if joint else ("q" if n < 0.7 else "d")
+            elif y < lit_from:
+                k = "q" if joint else "d"
+            else:
+                k = "d" if joint else ("e" if n < 0.7 else "d")
+            if x < 10 - (y - fy1) // 4 and y >= lit_from - 3:
+                k = "q" if k == "d" else ("d" if k == "e" else k)   # the west tower's shadow
+            g[y][x] = k
+    # The side walls meet the floor along two dark lines running towards the far end.
+    for y in range(fy1, h):
+        t = (y - fy1) / (h - fy1)
+        for edge in (int(far0 - t * (far0 - 4)), int(far1 + t * (w - 4 - far1))):
+            if 0 <= edge < w:
+                g[y][edge] = "k"
+    # In the yard: a stone water trough, a stack of crates, a palm's shadow.
+    for y in range(27, 31):
+        for x in range(29, 39):
+            g[y][x] = "b" if y == 30 else ("C" if 28 <= y <= 29 and 30 <= x <= 37 else "e")
+    for y in range(26, 33):
+        for x in range(50, 58):
+            edge = x in (50, 57) or y in (26, 32)
+            g[y][x] = "b" if edge else ("h" if (x + y) % 3 else "m")
+    for i in range(8):
+        x, y = 41 + i, 32 - i // 3
+        if fy0 + 2 <= y < fy1:
+            g[y][x] = "J"
+    return g
+
+
+def pass_gateway_tile(bx, by):
+    key = ("passgateway",)
+    if key not in _BUILDINGS:
+        _BUILDINGS[key] = _pass_gateway_picture()
+    return crop(_BUILDINGS[key], bx, by)
+
+
+def _pass_gatehouse_picture():
+    """The gatehouse over the fort's gate, drawn in front of the soldiers
+    who walk out under it: the curtain's wall-walk and crenellated parapet
+    carried across between the towers, and under them the face of dressed
+    sandstone with the arch of the gateway, its voussoirs lit along the
+    intrados and a keystone at the crown.  Transparent inside the arch."""
+    w, h = PASS_GATE_W, PASS_GATE_H
+    g = blank(T, w, h)
+    for y in range(0, 10):                     # the wall-walk, as on the curtains
+        for x in range(w):
+            k = "m" if y > 1 else "J"
+            if y > 1 and (x + 120 + (4 if (y - 2) // 4 % 2 else 0)) % 9 == 0:
+                k = "Y"
+            if y in (5, 9):
+                k = "Y"
+            g[y][x] = k
+    for x in range(w):                         # the parapet over the gate
+        merlon = (x + 120) % 10 < 6
+        for y in range(10, 18):
+            if y < 14 and not merlon:
+                k = "b" if y < 12 else "J"
+            elif y == 10 or y == 11 and merlon:
+                k = "n"
+            else:
+                k = "m" if y < 14 else "Y"
+            g[y][x] = k
+    for y in range(18, h):                     # the face round the arch
+        course, row = (y - 18) // 6, (y - 18) % 6
+        for x in range(w):
+            if _pass_gate_arch(x, y):
+                continue
+            ring = any(_pass_gate_arch(x + dx, y + dy) for dx in (-3, 0, 3) for dy in (-3, 0, 3))
+            if ring:
+                # The voussoirs: radial joints, the stone lit on the intrados.
+                inner = any(_pass_gate_arch(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+                ang = int(((x - w / 2) * 7) / max(1, 41 - y))
+                k = "n" if inner else ("J" if ang % 3 == 0 else "m")
+            else:
+                joint = row == 5 or (x + 7 * course) % 13 == 0
+                k = "J" if joint else ("m" if row == 0 else "Y")
+            g[y][x] = k
+    for y in range(18, 23):                    # the keystone
+        for x in range(w // 2 - 3, w // 2 + 3):
+            g[y][x] = "n" if x == w // 2 - 3 or y == 18 else ("J" if x == w // 2 + 2 else "m")
+    for y in range(18, h):                     # the jambs' edges: lit west, shaded east
+        g[y][0] = "n" if g[y][0] != T else T
+        g[y][w - 1] = "J" if g[y][w - 1] != T else T
+    return g
+
+
+def pass_gatehouse_tile(bx, by):
+    key = ("passgatehouse",)
+    if key not in _BUILDINGS:
+        _BUILDINGS[key] = _pass_gatehouse_picture()
+    return crop(_BUILDINGS[key], bx, by)

@@ -904,6 +904,10 @@ class Composer:
         e = self.looks[0][y][x]
         look = e.look
         v = art.cell_hash(x, y, self.lay.area)
+        if self._in_pass_gate(x, y) and look == "concrete":
+            # The desert fort's gate opening: the passage through its wall.
+            bx, by = 8 * (x - areas.GATE_PASSAGE[0] // 8), 8 * y
+            return ("passgateway", bx, by), lambda: art.pass_gateway_tile(bx, by)
         if look in ("slope", "rampart", "tower", "battery"):
             return self._desert_key(x, y, look, v)
         if look in TOWN_LOOKS:
@@ -1901,9 +1905,18 @@ class Composer:
         return ("rampart", x % 4, y % 4, depth, sides, left % 4, fitting), \
             lambda: art.rampart_tile(x % 4, y % 4, depth, sides, left % 4, fitting)
 
+    def _in_pass_gate(self, x, y):
+        """Whether a block lies in the desert fort's gate opening (area 3)."""
+        x0, x1 = areas.GATE_PASSAGE
+        return self.lay.area == 3 and x0 // 8 <= x <= x1 // 8 and 8 * y < art.PASS_GATE_H
+
     def _gatehouse_key(self, x, y):
         """The gatehouse's roof over the way into the fortress (in front):
         its arch opens in the middle of its lowest row."""
+        if self._in_pass_gate(x, y):
+            # The desert fort's gatehouse: its wall-walk and the arch over the gate.
+            bx, by = 8 * (x - areas.GATE_PASSAGE[0] // 8), 8 * y
+            return ("passgatehouse", bx, by), lambda: art.pass_gatehouse_tile(bx, by)
         left = x
         while left > 0 and self.looks[1][y][left - 1].look == "gatehouse":
             left -= 1
