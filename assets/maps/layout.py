@@ -702,6 +702,10 @@ class Composer:
             # The base's pads and the desert gate's apron are swept: no soft
             # dark blot across their slabs (by the gate it read as a shadow).
             tones = tuple(max(1, t) for t in tones)
+        if cls == "wadi" and self.lay.area == 3:
+            # The desert bed is where the fighting is: its plates stay brown,
+            # never baked pale, so the enemy's white bullets show on them.
+            tones = tuple(min(3, t) for t in tones)
         if cls == "jungle" and self.lay.area == 2:
             # The jungle floor is in deep shade only under the trees, a pool
             # of it falling down and to the right of each crown as the crown's
