@@ -7145,3 +7145,53 @@ def pass_gatehouse_tile(bx, by):
     if key not in _BUILDINGS:
         _BUILDINGS[key] = _pass_gatehouse_picture()
     return crop(_BUILDINGS[key], bx, by)
+
+
+# -- Area 3: the concrete road bridge over the wadi --
+
+def desert_bridge_tile(up, h, bx, by):
+    """The desert's road bridge, seen from above: two lanes of asphalt on
+    its concrete deck, one broken centre line, a kerb and a gutter along
+    each parapet where the sand has blown in and drifted, expansion joints
+    across it, and a solid parapet of concrete along each edge, lit on its
+    top, its shadow on the road below the far one.  `up` is the block's
+    place below the far edge, `h` the deck's depth in blocks, (bx, by) the
+    block's place in the map.  Opaque, as it is drawn over the soldiers."""
+    H = h * 8
+    g = blank("d")
+    for y in range(8):
+        Y = up * 8 + y
+        for x in range(8):
+            X = bx * 8 + x
+            n = smooth_noise(X, by * 8 + y, 97, 6)
+            k = "q" if n > 0.78 and (X + Y) % 2 == 0 else "d"   # worn patches, thinly
+            if cell_hash(X, by * 8 + y, 101) % 29 == 0:
+                k = "e"                                   # a chip of the aggregate
+            mid = H // 2
+            if Y in (mid - 1, mid) and X % 16 < 9:
+                k = "y"                                   # the centre line
+            if Y in (7, H - 8):
+                k = "e" if X % 4 else "d"                 # the kerbs' edges
+            elif 5 <= Y <= 6 or H - 7 <= Y <= H - 6:
+                k = "q"                                   # the gutters
+            # Sand blown in against the kerbs, in drifts of its own length.
+            drift = smooth_noise(X, 0 if Y < mid else 1, 103, 12)
+            reach = int(drift * 9) - 2
+            if (8 <= Y < 8 + reach) or (H - 9 - reach < Y <= H - 9):
+                k = "Y" if (X + Y) % 5 else "m"
+            if X % 96 == 40:
+                k = "q"                                   # an expansion joint
+            elif X % 96 == 41:
+                k = "e" if Y % 3 else "d"
+            if Y < 5:                                     # the far parapet
+                k = ("k", "f", "e", "e", "d")[Y]
+                if Y >= 2 and X % 24 == 0:
+                    k = "q"                               # a drain slot
+            elif Y == 5 and X % 2 == 0:
+                k = "k"                                   # its shadow
+            if Y >= H - 5:                                # the near parapet
+                k = ("k", "f", "e", "d", "k")[Y - (H - 5)]
+                if Y - (H - 5) in (2, 3) and X % 24 == 12:
+                    k = "q"
+            g[y][x] = k
+    return g

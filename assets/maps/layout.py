@@ -1532,6 +1532,11 @@ class Composer:
                 pier = below < self.h and self.look(0, x, below) == "wall"
                 return ("deck", "farmviaduct", v % 4, up, up + down + 1, x % 2, pier), \
                     lambda: art.farm_viaduct_tile(v % 4, up, up + down + 1, x % 2, pier)
+            if style == "stone" and self.lay.area == 3:
+                # The desert's road bridge: asphalt lanes between concrete parapets.
+                up, down = self._deck_run(x, y, look)
+                return ("deck", "desertbridge", up, up + down + 1, x, y), \
+                    lambda: art.desert_bridge_tile(up, up + down + 1, x, y)
             row = 0
             while style == "rail" and row < 8 and self.look(1, x, y - row - 1) == look:
                 row += 1
