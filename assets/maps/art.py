@@ -7195,3 +7195,34 @@ def desert_bridge_tile(up, h, bx, by):
                     k = "q"
             g[y][x] = k
     return g
+
+
+def desert_highway_drifts(g, bx, by, sides):
+    """Concrete highway block (bx, by) of the desert where the sand meets
+    it (`sides`): the sand lies over the slabs' ends in tongues of their own
+    length, and where it meets two sides at a corner it rounds the corner
+    off along the diagonal, so the drifts across the highway have no square
+    8-pixel ends."""
+    body, edge = ROAD_DRIFTS["ochre"]
+    for y in range(8):
+        for x in range(8):
+            X, Y = 8 * bx + x, 8 * by + y
+            t = (BAYER4[Y % 4][X % 4] + 0.5) / 16
+            depth = {N_: y + 0.5, S_: 7.5 - y, W_: x + 0.5, E_: 7.5 - x}
+            cover = 0.0
+            for side in sides:
+                d = depth[side]
+                along = X / 8.0 if side in (N_, S_) else Y / 8.0
+                span = 4.5 if side in (N_, S_) else 7.0      # the ends take the most
+                reach = span * smooth_noise(along, side[0] + 2 * side[1], 4127, 1.6) ** 1.3 + 0.5
+                cover = max(cover, reach - d)
+            for a in sides:
+                for b in sides:
+                    if a[0] == 0 and b[1] == 0:
+                        # A corner between two sides of sand: cut along the diagonal.
+                        cover = max(cover, 7.0 - (depth[a] + depth[b]))
+            if cover > 1.5:
+                g[y][x] = body if t < 0.85 else edge
+            elif cover > 0 and t < cover / 1.5:
+                g[y][x] = edge
+    return g

@@ -583,6 +583,13 @@ class Composer:
                       and (x + s[0], y + s[1]) not in self.paved_under)
         band = self._band(x, y)
         key, draw = ("road", look, v % 4, band, kerbs), lambda: art.PAVED[look](v % 4, *band, kerbs)
+        if look == "highway" and self.lay.rock == "ochre":
+            # The desert's sand lies over the slabs' ends where it meets them.
+            sand = tuple(sd for sd in (art.N_, art.S_, art.W_, art.E_)
+                         if self.look(0, x + sd[0], y + sd[1]) == "sand")
+            if sand:
+                key, draw = key + ("sandends", sand, x, y), \
+                    (lambda d: lambda: art.desert_highway_drifts(d(), x, y, sand))(draw)
         if look == "track" and self.lay.rock == "ochre":
             # The desert's service track: soft wandering wheel tracks in ochre gravel.
             return key + ("ochre",), lambda: art.ochre_track_tile(v % 4, *band, kerbs)
