@@ -1033,6 +1033,13 @@ class Composer:
                     # The desert's sand and the canyon's dust blow over its edges.
                     key, draw = key + ("drifts", x, y, self.lay.rock), \
                         (lambda d: lambda: art.drifted_road(d(), x, y, kerbs, self.lay.rock))(draw)
+                ends = tuple(sd for sd in (art.W_, art.E_) if self.look(0, x + sd[0], y + sd[1]) == "sand")
+                if self.lay.rock == "ochre" and ends:
+                    # The desert's asphalt ends under the sand as its highway does.
+                    sand = ends + tuple(sd for sd in (art.N_, art.S_)
+                                        if self.look(0, x + sd[0], y + sd[1]) == "sand")
+                    key, draw = key + ("sandends", sand), \
+                        (lambda d: lambda: art.desert_highway_drifts(d(), x, y, sand))(draw)
             else:
                 key, draw = self._paved_tile(x, y, look, v)
             if rails:
