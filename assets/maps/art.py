@@ -7197,13 +7197,14 @@ def desert_bridge_tile(up, h, bx, by):
     return g
 
 
-def desert_highway_drifts(g, bx, by, sides):
+def desert_highway_drifts(g, bx, by, sides, rock="ochre"):
     """Concrete highway block (bx, by) of the desert where the sand meets
     it (`sides`): the sand lies over the slabs' ends in tongues of their own
     length, and where it meets two sides at a corner it rounds the corner
     off along the diagonal, so the drifts across the highway have no square
-    8-pixel ends."""
-    body, edge = ROAD_DRIFTS["ochre"]
+    8-pixel ends.  The canyon's red dust (rock "red") lies over its ways
+    the same way."""
+    body, edge = ROAD_DRIFTS[rock]
     for y in range(8):
         for x in range(8):
             X, Y = 8 * bx + x, 8 * by + y

@@ -583,13 +583,14 @@ class Composer:
                       and (x + s[0], y + s[1]) not in self.paved_under)
         band = self._band(x, y)
         key, draw = ("road", look, v % 4, band, kerbs), lambda: art.PAVED[look](v % 4, *band, kerbs)
-        if look == "highway" and self.lay.rock == "ochre":
-            # The desert's sand lies over the slabs' ends where it meets them.
+        if look == "highway" and self.lay.rock in art.ROAD_DRIFTS:
+            # The desert's sand (the canyon's dust) lies over the slabs' ends where it meets them.
             sand = tuple(sd for sd in (art.N_, art.S_, art.W_, art.E_)
                          if self.look(0, x + sd[0], y + sd[1]) == "sand")
+            rock = self.lay.rock
             if sand:
                 key, draw = key + ("sandends", sand, x, y), \
-                    (lambda d: lambda: art.desert_highway_drifts(d(), x, y, sand))(draw)
+                    (lambda d: lambda: art.desert_highway_drifts(d(), x, y, sand, rock))(draw)
         if look == "track" and self.lay.rock == "ochre":
             # The desert's service track: soft wandering wheel tracks in ochre gravel.
             return key + ("ochre",), lambda: art.ochre_track_tile(v % 4, *band, kerbs)
@@ -1034,12 +1035,13 @@ class Composer:
                     key, draw = key + ("drifts", x, y, self.lay.rock), \
                         (lambda d: lambda: art.drifted_road(d(), x, y, kerbs, self.lay.rock))(draw)
                 ends = tuple(sd for sd in (art.W_, art.E_) if self.look(0, x + sd[0], y + sd[1]) == "sand")
-                if self.lay.rock == "ochre" and ends:
-                    # The desert's asphalt ends under the sand as its highway does.
+                if self.lay.rock in art.ROAD_DRIFTS and ends:
+                    # The asphalt ends under the sand or the dust as the highway does.
                     sand = ends + tuple(sd for sd in (art.N_, art.S_)
                                         if self.look(0, x + sd[0], y + sd[1]) == "sand")
+                    rock = self.lay.rock
                     key, draw = key + ("sandends", sand), \
-                        (lambda d: lambda: art.desert_highway_drifts(d(), x, y, sand))(draw)
+                        (lambda d: lambda: art.desert_highway_drifts(d(), x, y, sand, rock))(draw)
             else:
                 key, draw = self._paved_tile(x, y, look, v)
             if rails:
