@@ -7380,3 +7380,229 @@ def farm_village_gatehouse_tile(style, bx, by, bw, bh):
     if key not in _BUILDINGS:
         _BUILDINGS[key] = _gatehouse_picture(bw, bh, style)
     return crop(_BUILDINGS[key], bx, by)
+
+
+# -- Area 3: the way into the fort through its open gate --
+
+PASS_GATE_W, PASS_GATE_H = 88, 48   # the gate's opening between the two towers
+
+
+def _pass_gate_arch(x, y):
+    """Whether a pixel of the gate's opening lies inside the arch that the
+    fort's gatehouse spans over it (its crown at y 20, its springing at
+    y 40 against the towers)."""
+    if y >= 40:
+        return 4 <= x < PASS_GATE_W - 4
+    dx = (x + 0.5 - PASS_GATE_W / 2) / (PASS_GATE_W / 2 - 4)
+    dy = (40 - y - 0.5) / 20
+    return dx * dx + dy * dy < 1
+
+
+def _pass_gateway_picture():
+    """What shows through the fort's gate once it stands open: the vaulted
+    passage through the wall, dark under the gatehouse, the sunlit yard of
+    the fort at its far end (sand, a water trough, crates, a palm's shadow),
+    and its floor of worn flags lighting up towards the mouth, the west
+    tower's shadow along its west side."""
+    w, h = PASS_GATE_W, PASS_GATE_H
+    g = blank("q", w, h)
+    far0, far1, fy0, fy1 = 24, 64, 23, 34     # the far portal, smaller for its distance
+    for y in range(h):
+        for x in range(w):
+            n = smooth_noise(x, y, 83, 4)
+            if fy0 <= y < fy1 and far0 <= x < far1:
+                # The yard beyond, in the sun.
+                k = "Y" if n < 0.55 else ("n" if n < 0.8 else "m")
+                if y == fy0 or y == fy0 + 1:
+                    k = "J"                                # the far arch's shadow on the yard
+                g[y][x] = k
+                continue
+            if y < fy1:
+                # The passage's side walls and vault: deep shade, the joints
+                # of its dressed blocks just showing.
+                wall = x < far0 or x >= far1 or y < fy0
+                k = "q"
+                if wall and (y % 6 == 5 or (x + 5 * (y // 6)) % 11 == 0):
+                    k = "k"
+                elif wall and n > 0.72:
+                    k = "b"
+                g[y][x] = k
+                continue
+            # The floor, flags in courses, from the shade under the vault to
+            # the light at the mouth; the shade's edge slants with the sun.
+            lit_from = 40 + (x * 6) // w
+            joint = (y - fy1) % 5 == 4 or (x + 7 * ((y - fy1) // 5)) % 12 == 0
+            if y < lit_from - 3:
+                k = "k" if joint else ("q" if n < 0.7 else "d")
+            elif y < lit_from:
+                k = "q" if joint else "d"
+            else:
+                k = "d" if joint else ("e" if n < 0.7 else "d")
+            if x < 10 - (y - fy1) // 4 and y >= lit_from - 3:
+                k = "q" if k == "d" else ("d" if k == "e" else k)   # the west tower's shadow
+            g[y][x] = k
+    # The side walls meet the floor along two dark lines running towards the far end.
+    for y in range(fy1, h):
+        t = (y - fy1) / (h - fy1)
+        for edge in (int(far0 - t * (far0 - 4)), int(far1 + t * (w - 4 - far1))):
+            if 0 <= edge < w:
+                g[y][edge] = "k"
+    # In the yard: a stone water trough, a stack of crates, a palm's shadow.
+    for y in range(27, 31):
+        for x in range(29, 39):
+            g[y][x] = "b" if y == 30 else ("C" if 28 <= y <= 29 and 30 <= x <= 37 else "e")
+    for y in range(26, 33):
+        for x in range(50, 58):
+            edge = x in (50, 57) or y in (26, 32)
+            g[y][x] = "b" if edge else ("h" if (x + y) % 3 else "m")
+    for i in range(8):
+        x, y = 41 + i, 32 - i // 3
+        if fy0 + 2 <= y < fy1:
+            g[y][x] = "J"
+    return g
+
+
+def pass_gateway_tile(bx, by):
+    key = ("passgateway",)
+    if key not in _BUILDINGS:
+        _BUILDINGS[key] = _pass_gateway_picture()
+    return crop(_BUILDINGS[key], bx, by)
+
+
+def _pass_gatehouse_picture():
+    """The gatehouse over the fort's gate, drawn in front of the soldiers
+    who walk out under it: the curtain's wall-walk and crenellated parapet
+    carried across between the towers, and under them the face of dressed
+    sandstone with the arch of the gateway, its voussoirs lit along the
+    intrados and a keystone at the crown.  Transparent inside the arch."""
+    w, h = PASS_GATE_W, PASS_GATE_H
+    g = blank(T, w, h)
+    for y in range(0, 10):                     # the wall-walk, as on the curtains
+        for x in range(w):
+            k = "m" if y > 1 else "J"
+            if y > 1 and (x + 120 + (4 if (y - 2) // 4 % 2 else 0)) % 9 == 0:
+                k = "Y"
+            if y in (5, 9):
+                k = "Y"
+            g[y][x] = k
+    for x in range(w):                         # the parapet over the gate
+        merlon = (x + 120) % 10 < 6
+        for y in range(10, 18):
+            if y < 14 and not merlon:
+                k = "b" if y < 12 else "J"
+            elif y == 10 or y == 11 and merlon:
+                k = "n"
+            else:
+                k = "m" if y < 14 else "Y"
+            g[y][x] = k
+    for y in range(18, h):                     # the face round the arch
+        course, row = (y - 18) // 6, (y - 18) % 6
+        for x in range(w):
+            if _pass_gate_arch(x, y):
+                continue
+            ring = any(_pass_gate_arch(x + dx, y + dy) for dx in (-3, 0, 3) for dy in (-3, 0, 3))
+            if ring:
+                # The voussoirs: radial joints, the stone lit on the intrados.
+                inner = any(_pass_gate_arch(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+                ang = int(((x - w / 2) * 7) / max(1, 41 - y))
+                k = "n" if inner else ("J" if ang % 3 == 0 else "m")
+            else:
+                joint = row == 5 or (x + 7 * course) % 13 == 0
+                k = "J" if joint else ("m" if row == 0 else "Y")
+            g[y][x] = k
+    for y in range(18, 23):                    # the keystone
+        for x in range(w // 2 - 3, w // 2 + 3):
+            g[y][x] = "n" if x == w // 2 - 3 or y == 18 else ("J" if x == w // 2 + 2 else "m")
+    for y in range(18, h):                     # the jambs' edges: lit west, shaded east
+        g[y][0] = "n" if g[y][0] != T else T
+        g[y][w - 1] = "J" if g[y][w - 1] != T else T
+    return g
+
+
+def pass_gatehouse_tile(bx, by):
+    key = ("passgatehouse",)
+    if key not in _BUILDINGS:
+        _BUILDINGS[key] = _pass_gatehouse_picture()
+    return crop(_BUILDINGS[key], bx, by)
+
+
+# -- Area 3: the concrete road bridge over the wadi --
+
+def desert_bridge_tile(up, h, bx, by):
+    """The desert's road bridge, seen from above: two lanes of asphalt on
+    its concrete deck, one broken centre line, a kerb and a gutter along
+    each parapet where the sand has blown in and drifted, expansion joints
+    across it, and a solid parapet of concrete along each edge, lit on its
+    top, its shadow on the road below the far one.  `up` is the block's
+    place below the far edge, `h` the deck's depth in blocks, (bx, by) the
+    block's place in the map.  Opaque, as it is drawn over the soldiers."""
+    H = h * 8
+    g = blank("d")
+    for y in range(8):
+        Y = up * 8 + y
+        for x in range(8):
+            X = bx * 8 + x
+            n = smooth_noise(X, by * 8 + y, 97, 6)
+            k = "q" if n > 0.78 and (X + Y) % 2 == 0 else "d"   # worn patches, thinly
+            if cell_hash(X, by * 8 + y, 101) % 29 == 0:
+                k = "e"                                   # a chip of the aggregate
+            mid = H // 2
+            if Y in (mid - 1, mid) and X % 16 < 9:
+                k = "y"                                   # the centre line
+            if Y in (7, H - 8):
+                k = "e" if X % 4 else "d"                 # the kerbs' edges
+            elif 5 <= Y <= 6 or H - 7 <= Y <= H - 6:
+                k = "q"                                   # the gutters
+            # Sand blown in against the kerbs, in drifts of its own length.
+            drift = smooth_noise(X, 0 if Y < mid else 1, 103, 12)
+            reach = int(drift * 9) - 2
+            if (8 <= Y < 8 + reach) or (H - 9 - reach < Y <= H - 9):
+                k = "Y" if (X + Y) % 5 else "m"
+            if X % 96 == 40:
+                k = "q"                                   # an expansion joint
+            elif X % 96 == 41:
+                k = "e" if Y % 3 else "d"
+            if Y < 5:                                     # the far parapet
+                k = ("k", "f", "e", "e", "d")[Y]
+                if Y >= 2 and X % 24 == 0:
+                    k = "q"                               # a drain slot
+            elif Y == 5 and X % 2 == 0:
+                k = "k"                                   # its shadow
+            if Y >= H - 5:                                # the near parapet
+                k = ("k", "f", "e", "d", "k")[Y - (H - 5)]
+                if Y - (H - 5) in (2, 3) and X % 24 == 12:
+                    k = "q"
+            g[y][x] = k
+    return g
+
+
+def desert_highway_drifts(g, bx, by, sides, rock="ochre"):
+    """Concrete highway block (bx, by) of the desert where the sand meets
+    it (`sides`): the sand lies over the slabs' ends in tongues of their own
+    length, and where it meets two sides at a corner it rounds the corner
+    off along the diagonal, so the drifts across the highway have no square
+    8-pixel ends.  The canyon's red dust (rock "red") lies over its ways
+    the same way."""
+    body, edge = ROAD_DRIFTS[rock]
+    for y in range(8):
+        for x in range(8):
+            X, Y = 8 * bx + x, 8 * by + y
+            t = (BAYER4[Y % 4][X % 4] + 0.5) / 16
+            depth = {N_: y + 0.5, S_: 7.5 - y, W_: x + 0.5, E_: 7.5 - x}
+            cover = 0.0
+            for side in sides:
+                d = depth[side]
+                along = X / 8.0 if side in (N_, S_) else Y / 8.0
+                span = 4.5 if side in (N_, S_) else 7.0      # the ends take the most
+                reach = span * smooth_noise(along, side[0] + 2 * side[1], 4127, 1.6) ** 1.3 + 0.5
+                cover = max(cover, reach - d)
+            for a in sides:
+                for b in sides:
+                    if a[0] == 0 and b[1] == 0:
+                        # A corner between two sides of sand: cut along the diagonal.
+                        cover = max(cover, 7.0 - (depth[a] + depth[b]))
+            if cover > 1.5:
+                g[y][x] = body if t < 0.85 else edge
+            elif cover > 0 and t < cover / 1.5:
+                g[y][x] = edge
+    return g

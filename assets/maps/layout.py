@@ -612,6 +612,14 @@ class Composer:
                       and (x + s[0], y + s[1]) not in self.paved_under)
         band = self._band(x, y)
         key, draw = ("road", look, v % 4, band, kerbs), lambda: art.PAVED[look](v % 4, *band, kerbs)
+        if look == "highway" and self.lay.rock in art.ROAD_DRIFTS:
+            # The desert's sand (the canyon's dust) lies over the slabs' ends where it meets them.
+            sand = tuple(sd for sd in (art.N_, art.S_, art.W_, art.E_)
+                         if self.look(0, x + sd[0], y + sd[1]) == "sand")
+            rock = self.lay.rock
+            if sand:
+                key, draw = key + ("sandends", sand, x, y), \
+                    (lambda d: lambda: art.desert_highway_drifts(d(), x, y, sand, rock))(draw)
         if look == "track" and self.lay.rock == "ochre":
             # The desert's service track: soft wandering wheel tracks in ochre gravel.
             return key + ("ochre",), lambda: art.ochre_track_tile(v % 4, *band, kerbs)
@@ -731,6 +739,10 @@ class Composer:
             # The base's pads and the desert gate's apron are swept: no soft
             # dark blot across their slabs (by the gate it read as a shadow).
             tones = tuple(max(1, t) for t in tones)
+        if cls == "wadi" and self.lay.area == 3:
+            # The desert bed is where the fighting is: its plates stay brown,
+            # never baked pale, so the enemy's white bullets show on them.
+            tones = tuple(min(3, t) for t in tones)
         if cls == "jungle" and self.lay.area == 2:
             # The jungle floor is in deep shade only under the trees, a pool
             # of it falling down and to the right of each crown as the crown's
@@ -933,6 +945,10 @@ class Composer:
         e = self.looks[0][y][x]
         look = e.look
         v = art.cell_hash(x, y, self.lay.area)
+        if self._in_pass_gate(x, y) and look == "concrete":
+            # The desert fort's gate opening: the passage through its wall.
+            bx, by = 8 * (x - areas.GATE_PASSAGE[0] // 8), 8 * y
+            return ("passgateway", bx, by), lambda: art.pass_gateway_tile(bx, by)
         if look in ("slope", "rampart", "tower", "battery"):
             return self._desert_key(x, y, look, v)
         if look in TOWN_LOOKS:
@@ -1076,6 +1092,14 @@ class Composer:
                     # The desert's sand and the canyon's dust blow over its edges.
                     key, draw = key + ("drifts", x, y, self.lay.rock), \
                         (lambda d: lambda: art.drifted_road(d(), x, y, kerbs, self.lay.rock))(draw)
+                ends = tuple(sd for sd in (art.W_, art.E_) if self.look(0, x + sd[0], y + sd[1]) == "sand")
+                if self.lay.rock in art.ROAD_DRIFTS and ends:
+                    # The asphalt ends under the sand or the dust as the highway does.
+                    sand = ends + tuple(sd for sd in (art.N_, art.S_)
+                                        if self.look(0, x + sd[0], y + sd[1]) == "sand")
+                    rock = self.lay.rock
+                    key, draw = key + ("sandends", sand), \
+                        (lambda d: lambda: art.desert_highway_drifts(d(), x, y, sand, rock))(draw)
             else:
                 key, draw = self._paved_tile(x, y, look, v)
             if rails:
@@ -1618,6 +1642,11 @@ class Composer:
                 pier = below < self.h and self.look(0, x, below) == "wall"
                 return ("deck", "farmviaduct", v % 4, up, up + down + 1, x % 2, pier), \
                     lambda: art.farm_viaduct_tile(v % 4, up, up + down + 1, x % 2, pier)
+            if style == "stone" and self.lay.area == 3:
+                # The desert's road bridge: asphalt lanes between concrete parapets.
+                up, down = self._deck_run(x, y, look)
+                return ("deck", "desertbridge", up, up + down + 1, x, y), \
+                    lambda: art.desert_bridge_tile(up, up + down + 1, x, y)
             row = 0
             while style == "rail" and row < 8 and self.look(1, x, y - row - 1) == look:
                 row += 1
@@ -2025,9 +2054,18 @@ class Composer:
         return ("rampart", x % 4, y % 4, depth, sides, left % 4, fitting), \
             lambda: art.rampart_tile(x % 4, y % 4, depth, sides, left % 4, fitting)
 
+    def _in_pass_gate(self, x, y):
+        """Whether a block lies in the desert fort's gate opening (area 3)."""
+        x0, x1 = areas.GATE_PASSAGE
+        return self.lay.area == 3 and x0 // 8 <= x <= x1 // 8 and 8 * y < art.PASS_GATE_H
+
     def _gatehouse_key(self, x, y):
         """The gatehouse's roof over the way into the fortress (in front):
         its arch opens in the middle of its lowest row."""
+        if self._in_pass_gate(x, y):
+            # The desert fort's gatehouse: its wall-walk and the arch over the gate.
+            bx, by = 8 * (x - areas.GATE_PASSAGE[0] // 8), 8 * y
+            return ("passgatehouse", bx, by), lambda: art.pass_gatehouse_tile(bx, by)
         left = x
         while left > 0 and self.looks[1][y][left - 1].look == "gatehouse":
             left -= 1
