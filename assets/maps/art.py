@@ -4320,16 +4320,22 @@ def pillbox_tile(column, depth, sides, variant):
         for x in range(8):
             g[6][x], g[7][x] = "e" if g[6][x] == "f" else g[6][x], "d"
     if not (W_ in sides or E_ in sides) and column % 3 == 1:
-        for y in range(3, 7):
-            for x in range(2, 6):
-                g[y][x] = "d"
-        for x in range(2, 6):
-            g[3][x] = "f"
-        g[4][2] = "f"
-        g[5][4], g[5][3] = "q", "e"
-        for x in range(2, 6):
-            g[7][x] = "q"
+        roof_hatch(g, 3)
     return g
+
+
+def roof_hatch(g, top):
+    """A steel hatch in a concrete roof, its lid lit on the north and west,
+    its handle in the middle and its shadow on the slab below it."""
+    for y in range(top, top + 4):
+        for x in range(2, 6):
+            g[y][x] = "d"
+    for x in range(2, 6):
+        g[top][x] = "f"
+    g[top + 1][2] = "f"
+    g[top + 2][4], g[top + 2][3] = "q", "e"
+    for x in range(2, 6):
+        g[top + 4][x] = "q"
 
 
 STANDING["watchtower"] = lambda v: WATCHTOWER
@@ -7268,16 +7274,7 @@ def hill_pillbox_tile(ground, bx, by, depth, sides, variant, slit=True):
                 if g[y][x] not in ("k",) and inside(x, y) and (x < 3 if west else x > 4) and (x + y) % 2:
                     g[y][x] = "b"
     if not front and depth == 1 and not (west or east) and bx % 3 == 1:
-        # The steel hatch in the roof.
-        for y in range(2, 6):
-            for x in range(2, 6):
-                g[y][x] = "d"
-        for x in range(2, 6):
-            g[2][x] = "f"
-        g[3][2] = "f"
-        g[4][4], g[4][3] = "q", "e"
-        for x in range(2, 6):
-            g[6][x] = "q"
+        roof_hatch(g, 2)
     return g
 
 
