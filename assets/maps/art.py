@@ -5104,6 +5104,14 @@ def _keep_picture(w, h):
 _BUILDINGS = {}
 
 
+def _picture_block(key, draw, bx, by):
+    """One block of a picture drawn once over several blocks: the picture
+    is drawn the first time any of its blocks is asked for."""
+    if key not in _BUILDINGS:
+        _BUILDINGS[key] = draw()
+    return crop(_BUILDINGS[key], bx, by)
+
+
 def _building(kind, w, h):
     if (kind, w, h) not in _BUILDINGS:
         _BUILDINGS[(kind, w, h)] = {"keep": _keep_picture, "church": _church_picture}[kind](w, h)
@@ -5464,10 +5472,7 @@ def _town_gate_picture(w, h):
 
 
 def _town_gate_tile(bx, by, bw, bh):
-    key = ("towngate", bw, bh)
-    if key not in _BUILDINGS:
-        _BUILDINGS[key] = _town_gate_picture(bw, bh)
-    return crop(_BUILDINGS[key], bx, by)
+    return _picture_block(("towngate", bw, bh), lambda: _town_gate_picture(bw, bh), bx, by)
 
 
 BUILDING_PICTURES["towngate"] = _town_gate_tile
@@ -6708,10 +6713,8 @@ def _pass_fort_picture(w, h, tower_right):
 
 
 def pass_fort_tile(bx, by, bw, bh, tower_right):
-    key = ("passfort", bw, bh, tower_right)
-    if key not in _BUILDINGS:
-        _BUILDINGS[key] = _pass_fort_picture(bw, bh, tower_right)
-    return crop(_BUILDINGS[key], bx, by)
+    return _picture_block(("passfort", bw, bh, tower_right),
+                          lambda: _pass_fort_picture(bw, bh, tower_right), bx, by)
 
 
 def base_ditch_tile(ox, oy, sides, crossed):
@@ -7373,10 +7376,7 @@ def _gatehouse_picture(w, h, style):
 
 
 def farm_village_gatehouse_tile(style, bx, by, bw, bh):
-    key = ("gatehouse", style, bw, bh)
-    if key not in _BUILDINGS:
-        _BUILDINGS[key] = _gatehouse_picture(bw, bh, style)
-    return crop(_BUILDINGS[key], bx, by)
+    return _picture_block(("gatehouse", style, bw, bh), lambda: _gatehouse_picture(bw, bh, style), bx, by)
 
 
 # -- Area 3: the way into the fort through its open gate --
@@ -7460,10 +7460,7 @@ def _pass_gateway_picture():
 
 
 def pass_gateway_tile(bx, by):
-    key = ("passgateway",)
-    if key not in _BUILDINGS:
-        _BUILDINGS[key] = _pass_gateway_picture()
-    return crop(_BUILDINGS[key], bx, by)
+    return _picture_block(("passgateway",), _pass_gateway_picture, bx, by)
 
 
 def _pass_gatehouse_picture():
@@ -7517,10 +7514,7 @@ def _pass_gatehouse_picture():
 
 
 def pass_gatehouse_tile(bx, by):
-    key = ("passgatehouse",)
-    if key not in _BUILDINGS:
-        _BUILDINGS[key] = _pass_gatehouse_picture()
-    return crop(_BUILDINGS[key], bx, by)
+    return _picture_block(("passgatehouse",), _pass_gatehouse_picture, bx, by)
 
 
 # -- Area 3: the concrete road bridge over the wadi --
